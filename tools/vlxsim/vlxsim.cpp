@@ -1,0 +1,468 @@
+// vlxsim: writes a simulated receiver log (a stream of VLX messages) for
+// development and benchmarks of the converter: epochs of observations of the
+// satellites in view over a fixed site, with their navigation messages, and
+// optionally a text manifest of what was written.
+//
+// Each epoch is "~~" (time of day), "RD" (date), "SX" (satellite list), "NN"
+// (GLONASS slots), the six flag messages, the code ranges, Dopplers, phases
+// and signal strengths of every band, then "TD" unless the options drop it.
+// Item i of every observation message belongs to entry i of "SX"; the values
+// are encoded so that the converter's decoders give back the simulated
+// pseudoranges, Dopplers, phases and densities.
+//
+// The manifest is text, one record per line: a few "key value" lines (seed,
+// start, interval_ms, epochs, systems, td_every); per epoch
+//   epoch K YYYY-MM-DD HH:MM:SS.mmm td=0|1 G=3,4,8 R=1,5 ...
+// listing the satellites of each selected system in list order (GLONASS by
+// orbital slot); "msg ID COUNT" per identifier written; and "store NAME COUNT"
+// per navigation store: the records that its duplicate rule keeps.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "sim_emit.h"
+#include "sim_nav.h"
+#include "sim_rng.h"
+#include "sim_sky.h"
+#include "sim_time.h"
+
+namespace vlxsim {
+
+uint32_t g_msg_count[128][128];
+
+using vlxlog::put16;
+using vlxlog::put32;
+using vlxlog::put8;
+
+struct Options {
+    long epochs = 600;
+    int64_t interval_ms = 1000;
+    int64_t start_ms = 0;
+    std::string start_text = "2024-03-15 00:00:00";
+    uint64_t seed = 1;
+    bool sys_on[NSYS] = {true, true, true, true, true, true, true};
+    std::string systems = "GREJCIS";
+    std::string out_path;
+    std::string manifest_path;
+    long td_every = 1;  // "TD" closes every N-th epoch; 0: never
+};
+
+constexpr double ELEV_MASK = 5.0 * PI / 180.0;
+
+// Per-system scale (s per unit) and offset (s) of the 32-bit receive-time items.
+static double rx_scale(int sys) {
+    return (sys == SYS_G || sys == SYS_R || sys == SYS_S) ? 1e-11 : 2e-11;
+}
+static double rx_offset(int sys) {
+    switch (sys) {
+        case SYS_G:
+        case SYS_R: return 0.075;
+        case SYS_S: return 0.125;
+        case SYS_E: return 0.085;
+        case SYS_J: return 0.125;
+        default: return 0.105;  // BeiDou, NavIC
+    }
+}
+
+// Records per system in the converter's satellite tables (GLONASS also bounded
+// by the 24 slot bytes of "NN").
+static const int SYS_CAP[NSYS] = {32, 24, 37, 37, 61, 37, 37};
+constexpr int MAX_SX = 180;
+constexpr double PHASE_UNIT = 1.0 / 1099511627776.0;  // 2^-40 s
+
+// Tracking state of one satellite between epochs.
+struct Track {
+    bool in_view;
+    double ambiguity[NBAND];  // cycles, fixed for one pass
+};
+static Track s_track[MAX_SATS];
+
+// Observables of one satellite in one epoch, already in item form.
+struct Obs {
+    int sat;
+    int32_t rx;
+    int16_t band_range[NBAND];
+    int32_t dop_base;
+    int32_t dop_ca;
+    int16_t dop_diff[NBAND];
+    int32_t phase[NBAND];
+    uint8_t cn0[NBAND];
+};
+
+static int32_t clamp32(double v) {
+    if (v > 2147483647.0) return 2147483647;
+    if (v < -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(std::llround(v));
+}
+static int16_t clamp16(double v) {
+    if (v > 32767.0) return 32767;
+    if (v < -32768.0) return -32768;
+    return static_cast<int16_t>(std::lround(v));
+}
+
+// Simulates one satellite at t (s from start); false when its C/A range does
+// not fit the receive-time item of its system (then it is not reported).
+static bool observe(int i, double t, double elev, double range, double rate, Rng& rng, Obs& o) {
+    const Sat& s = g_sats[i];
+    const double sin_el = std::sin(elev);
+    const double clock = 15.0 + 0.002 * t;  // receiver clock, m
+    const double trop = 2.3 / sin_el;
+    // Daily ionosphere at the site (L1 zenith delay, m) and a thin-shell mapping.
+    const double local_h = std::fmod(static_cast<double>(ms_of_day(g_start_ms)) / 3.6e6 + t / 3600.0 +
+                                         g_rcv_lon * 12.0 / PI, 24.0);
+    const double iz = 2.0 + 8.0 * std::fmax(0.0, std::cos(2.0 * PI * (local_h - 14.0) / 24.0));
+    const double ce = 0.9488 * std::cos(elev);
+    const double iono1 = iz / std::sqrt(1.0 - ce * ce);
+    const double geo = range + clock + trop;
+    const double f0 = band_mhz(s, BAND_CA);
+    const double code_sigma = 0.25 * (1.0 + 2.0 * (1.0 - sin_el));
+
+    o.sat = i;
+    const double p0 = geo + iono1 * (1575.42 / f0) * (1575.42 / f0) + code_sigma * rng_gauss(rng);
+    const double scale = rx_scale(s.sys), off = rx_offset(s.sys);
+    const double v = (p0 / C_LIGHT - off) / scale;
+    if (!(v > -2147483000.0 && v < 2147483000.0)) return false;
+    o.rx = static_cast<int32_t>(std::llround(v));
+    const double t_rx = o.rx * scale + off;  // the receive time as the decoder forms it
+
+    const double r_total = rate + 0.002;
+    const double fref = ref_mhz(s) * 1e6;
+    o.dop_base = clamp32(r_total * fref / C_LIGHT * 1e4);
+    o.dop_ca = clamp32((r_total * f0 * 1e6 / C_LIGHT - 0.03 * rng_gauss(rng)) * 1e4);
+    for (int b = 0; b < NBAND; ++b) {
+        o.band_range[b] = 0;
+        o.dop_diff[b] = 0;
+        o.phase[b] = 0;
+        o.cn0[b] = 0;
+        if (!(s.bands & (1u << b))) continue;
+        const double fb = band_mhz(s, b) * 1e6;
+        const double ratio = 1575.42e6 / fb;
+        const double iono = iono1 * ratio * ratio;
+        if (b != BAND_CA) {
+            const double pb = geo + iono + 0.4 * b + code_sigma * 0.8 * rng_gauss(rng);
+            o.band_range[b] = clamp16((pb / C_LIGHT - t_rx - 2e-7) / 1e-11);
+        }
+        const double lambda = C_LIGHT / fb;
+        const double phi = geo - iono + s_track[i].ambiguity[b] * lambda + 0.0015 * rng_gauss(rng);
+        o.phase[b] = clamp32((phi / C_LIGHT - t_rx) / PHASE_UNIT);
+        const double want = (r_total * fb / C_LIGHT - 0.02 * rng_gauss(rng)) * fref / fb * 1e4;
+        o.dop_diff[b] = clamp16(want - o.dop_base);
+        const bool weak = (s.sys == SYS_G || s.sys == SYS_R) && (b == BAND_1 || b == BAND_2);
+        double cn0 = 32.0 + 16.0 * std::pow(sin_el, 0.6) - (weak ? 4.0 : (b == BAND_CA ? 0.0 : 1.0)) +
+                     0.4 * rng_gauss(rng);
+        cn0 = std::fmin(50.0, std::fmax(30.0, cn0));
+        o.cn0[b] = static_cast<uint8_t>(std::lround(cn0 * 4.0));
+    }
+    return true;
+}
+
+static const char* const FLAG_ID[NBAND] = {"FC", "F1", "F2", "F3", "F5", "Fl"};
+static const char* const RANGE_ID[NBAND] = {nullptr, "1r", "2r", "3r", "5r", "lr"};
+static const char* const DOP_ID[NBAND] = {"0d", "1d", "2d", "3d", "5d", "ld"};
+static const char* const PHASE_ID[NBAND] = {"cp", "1p", "2p", "3p", "5p", "lp"};
+static const char* const CN0_ID[NBAND] = {"CE", "1E", "2E", "3E", "5E", "lE"};
+
+static void write_epoch_messages(std::string& out, int64_t t_ms, const Obs* obs, int n) {
+    std::string p;
+    p.reserve(4 * MAX_SX + 8);
+    put32(p, static_cast<uint32_t>(ms_of_day(t_ms)));
+    emit(out, "~~", p);
+    const CivilDate d = date_of(t_ms);
+    out += vlxlog::receiver_date(static_cast<uint16_t>(d.y), static_cast<uint8_t>(d.m), static_cast<uint8_t>(d.d), 0);
+    ++g_msg_count['R']['D'];
+
+    p.clear();
+    for (int k = 0; k < n; ++k) {
+        const Sat& s = g_sats[obs[k].sat];
+        put8(p, SX_CODE[s.sys]);
+        put8(p, s.sys == SYS_R ? static_cast<uint8_t>(s.channel) : s.prn);
+    }
+    emit(out, "SX", p);
+    p.clear();
+    for (int k = 0; k < n; ++k)
+        if (g_sats[obs[k].sat].sys == SYS_R) put8(p, g_sats[obs[k].sat].prn);
+    emit(out, "NN", p);
+
+    for (int b = 0; b < NBAND; ++b) {
+        p.clear();
+        for (int k = 0; k < n; ++k) put16(p, (g_sats[obs[k].sat].bands & (1u << b)) ? 0x40 : 0x00);
+        emit(out, FLAG_ID[b], p);
+    }
+    p.clear();
+    for (int k = 0; k < n; ++k) put32(p, static_cast<uint32_t>(obs[k].rx));
+    emit(out, "rx", p);
+    emit(out, "rc", p);
+    for (int b = 1; b < NBAND; ++b) {
+        p.clear();
+        for (int k = 0; k < n; ++k) put16(p, static_cast<uint16_t>(obs[k].band_range[b]));
+        emit(out, RANGE_ID[b], p);
+    }
+    p.clear();
+    for (int k = 0; k < n; ++k) put32(p, static_cast<uint32_t>(obs[k].dop_base));
+    emit(out, "DX", p);
+    p.clear();
+    for (int k = 0; k < n; ++k) put32(p, static_cast<uint32_t>(obs[k].dop_ca));
+    emit(out, "DC", p);
+    for (int b = 0; b < NBAND; ++b) {
+        p.clear();
+        for (int k = 0; k < n; ++k) put16(p, static_cast<uint16_t>(obs[k].dop_diff[b]));
+        emit(out, DOP_ID[b], p);
+    }
+    for (int b = 0; b < NBAND; ++b) {
+        p.clear();
+        for (int k = 0; k < n; ++k) put32(p, static_cast<uint32_t>(obs[k].phase[b]));
+        emit(out, PHASE_ID[b], p);
+    }
+    for (int b = 0; b < NBAND; ++b) {
+        p.clear();
+        for (int k = 0; k < n; ++k) put8(p, obs[k].cn0[b]);
+        emit(out, CN0_ID[b], p);
+    }
+}
+
+static void usage(FILE* f) {
+    std::fprintf(f,
+                 "usage: vlxsim -o FILE [--epochs N] [--interval S] [--start \"YYYY-MM-DD HH:MM:SS\"]\n"
+                 "              [--seed N] [--systems GREJCIS] [--td-every N] [--manifest FILE]\n"
+                 "  --epochs N     number of epochs (default 600)\n"
+                 "  --interval S   seconds between epochs, whole milliseconds (default 1)\n"
+                 "  --start T      GPS time of the first epoch (default 2024-03-15 00:00:00)\n"
+                 "  --seed N       seed of the noise, phases and clocks (default 1)\n"
+                 "  --systems L    G GPS, R GLONASS, E Galileo, J QZSS, C BeiDou, I NavIC, S SBAS\n"
+                 "  --td-every N   close every N-th epoch with \"TD\" (default 1; 0: never)\n"
+                 "  --manifest F   write a text manifest of the epochs and navigation stores\n");
+}
+
+static bool parse_long(const char* s, long lo, long hi, long* v) {
+    char* end = nullptr;
+    errno = 0;
+    const long x = std::strtol(s, &end, 10);
+    if (errno != 0 || end == s || *end != '\0' || x < lo || x > hi) return false;
+    *v = x;
+    return true;
+}
+
+static bool parse_start(const std::string& s, int64_t* ms) {
+    int y, mo, d, h, mi, se;
+    char sep;
+    char tail;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%c", &y, &mo, &d, &sep, &h, &mi, &se, &tail) != 7) return false;
+    if (sep != ' ' && sep != 'T') return false;
+    if (y < 2010 || y > 2037 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 ||
+        se > 59)
+        return false;
+    const int64_t days = days_from_civil(y, mo, d);
+    const CivilDate back = civil_from_days(days);
+    if (back.d != d || back.m != mo) return false;  // e.g. 2023-02-30
+    *ms = ((days - GPS_EPOCH_DAYS) * 86400 + h * 3600 + mi * 60 + se) * 1000LL;
+    return true;
+}
+
+static int parse_options(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            usage(stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "vlxsim: %s needs a value\n", a.c_str());
+            return 2;
+        }
+        const char* v = argv[++i];
+        if (a == "--epochs") {
+            if (!parse_long(v, 0, 100000000L, &o.epochs)) {
+                std::fprintf(stderr, "vlxsim: bad --epochs %s\n", v);
+                return 2;
+            }
+        } else if (a == "--interval") {
+            char* end = nullptr;
+            const double s = std::strtod(v, &end);
+            const double ms = s * 1000.0;
+            if (end == v || *end != '\0' || !(s > 0.0) || s > 86400.0 || std::fabs(ms - std::round(ms)) > 1e-6) {
+                std::fprintf(stderr, "vlxsim: bad --interval %s (seconds, whole milliseconds)\n", v);
+                return 2;
+            }
+            o.interval_ms = static_cast<int64_t>(std::llround(ms));
+        } else if (a == "--start") {
+            o.start_text = v;
+        } else if (a == "--seed") {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long s = std::strtoull(v, &end, 10);
+            if (errno != 0 || end == v || *end != '\0' || v[0] == '-') {
+                std::fprintf(stderr, "vlxsim: bad --seed %s\n", v);
+                return 2;
+            }
+            o.seed = s;
+        } else if (a == "--systems") {
+            o.systems = v;
+            for (int k = 0; k < NSYS; ++k) o.sys_on[k] = false;
+            if (o.systems.empty()) {
+                std::fprintf(stderr, "vlxsim: --systems needs at least one of GREJCIS\n");
+                return 2;
+            }
+            for (char c : o.systems) {
+                const char* at = std::strchr(SYS_LETTERS, c);
+                if (c == '\0' || at == nullptr) {
+                    std::fprintf(stderr, "vlxsim: unknown system letter '%c' in --systems (GREJCIS)\n", c);
+                    return 2;
+                }
+                o.sys_on[at - SYS_LETTERS] = true;
+            }
+        } else if (a == "-o") {
+            o.out_path = v;
+        } else if (a == "--manifest") {
+            o.manifest_path = v;
+        } else if (a == "--td-every") {
+            if (!parse_long(v, 0, 1000000000L, &o.td_every)) {
+                std::fprintf(stderr, "vlxsim: bad --td-every %s\n", v);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "vlxsim: unknown option %s\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (o.out_path.empty()) {
+        std::fprintf(stderr, "vlxsim: -o FILE is required\n");
+        usage(stderr);
+        return 2;
+    }
+    if (!parse_start(o.start_text, &o.start_ms)) {
+        std::fprintf(stderr, "vlxsim: bad --start \"%s\" (YYYY-MM-DD HH:MM:SS, years 2010-2037)\n",
+                     o.start_text.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+static bool flush_out(FILE* f, std::string& out) {
+    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    out.clear();
+    return ok;
+}
+
+static void manifest_epoch(std::string& m, long k, int64_t t_ms, bool td, const Obs* obs, int n, const Options& o) {
+    const CivilDate d = date_of(t_ms);
+    const int64_t ms = ms_of_day(t_ms);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "epoch %ld %04d-%02d-%02d %02d:%02d:%02d.%03d td=%d", k, d.y, d.m, d.d,
+                  static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60),
+                  static_cast<int>(ms % 1000), td ? 1 : 0);
+    m += buf;
+    for (int sys = 0; sys < NSYS; ++sys) {
+        if (!o.sys_on[sys]) continue;
+        m += ' ';
+        m += SYS_LETTERS[sys];
+        m += '=';
+        bool first = true;
+        for (int j = 0; j < n; ++j) {
+            const Sat& s = g_sats[obs[j].sat];
+            if (s.sys != sys) continue;
+            if (!first) m += ',';
+            first = false;
+            m += std::to_string(s.prn);
+        }
+    }
+    m += '\n';
+}
+
+static int run(const Options& o) {
+    build_catalogue(o.seed, o.start_ms);
+    FILE* f = std::fopen(o.out_path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "vlxsim: cannot write %s: %s\n", o.out_path.c_str(), std::strerror(errno));
+        return 1;
+    }
+    std::string manifest;
+    if (!o.manifest_path.empty()) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "vlxsim manifest\nseed %llu\nstart %s\ninterval_ms %lld\nepochs %ld\nsystems %s\ntd_every %ld\n",
+                      static_cast<unsigned long long>(o.seed), o.start_text.c_str(),
+                      static_cast<long long>(o.interval_ms), o.epochs, o.systems.c_str(), o.td_every);
+        manifest += buf;
+    }
+
+    std::string out;
+    out.reserve(8u << 20);
+    bool ok = true;
+    nav_receiver_info(out);
+
+    // Observation order of the satellite list: by system code, then number.
+    int order[MAX_SATS];
+    int n_order = 0;
+    for (uint8_t code = 1; code <= 7; ++code)
+        for (int i = 0; i < g_nsats; ++i)
+            if (SX_CODE[g_sats[i].sys] == code && o.sys_on[g_sats[i].sys]) order[n_order++] = i;
+
+    Obs obs[MAX_SX];
+    int in_view[MAX_SX];
+    for (long k = 0; k < o.epochs; ++k) {
+        const int64_t t_ms = o.start_ms + k * o.interval_ms;
+        const double t = static_cast<double>(k * o.interval_ms) / 1000.0;
+        Rng rng = rng_stream(o.seed, 0xE90C + static_cast<uint64_t>(k));
+        int n = 0;
+        int per_sys[NSYS] = {};
+        for (int j = 0; j < n_order; ++j) {
+            const int i = order[j];
+            const Sat& s = g_sats[i];
+            const Look l = look_at(s, t);
+            const bool up = l.elev > ELEV_MASK && per_sys[s.sys] < SYS_CAP[s.sys] && n < MAX_SX;
+            if (up && !s_track[i].in_view) {
+                // Rising: a new pass with new carrier ambiguities.
+                Rng ra = rng_stream(o.seed, 0xA3B + static_cast<uint64_t>(i), static_cast<uint64_t>(k));
+                for (int b = 0; b < NBAND; ++b) s_track[i].ambiguity[b] = std::round(rng_range(ra, -1e5, 1e5));
+            }
+            s_track[i].in_view = up && observe(i, t, l.elev, l.range, l.rate, rng, obs[n]);
+            if (s_track[i].in_view) {
+                in_view[n] = i;
+                ++n;
+                ++per_sys[s.sys];
+            }
+        }
+        write_epoch_messages(out, t_ms, obs, n);
+        const bool td = o.td_every > 0 && (k % o.td_every) == 0;
+        if (td) emit(out, "TD", std::string());
+        nav_epoch(out, t_ms, in_view, n, o.sys_on);
+        if (!o.manifest_path.empty()) manifest_epoch(manifest, k, t_ms, td, obs, n, o);
+        if (out.size() > (6u << 20)) ok = flush_out(f, out) && ok;
+    }
+    ok = flush_out(f, out) && ok;
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "vlxsim: write error on %s\n", o.out_path.c_str());
+        return 1;
+    }
+
+    if (!o.manifest_path.empty()) {
+        FILE* m = std::fopen(o.manifest_path.c_str(), "w");
+        if (!m) {
+            std::fprintf(stderr, "vlxsim: cannot write %s: %s\n", o.manifest_path.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::fwrite(manifest.data(), 1, manifest.size(), m);
+        for (int a = 0; a < 128; ++a)
+            for (int b = 0; b < 128; ++b)
+                if (g_msg_count[a][b]) std::fprintf(m, "msg %c%c %u\n", a, b, g_msg_count[a][b]);
+        nav_write_tally(m);
+        if (std::fclose(m) != 0) {
+            std::fprintf(stderr, "vlxsim: write error on %s\n", o.manifest_path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace vlxsim
+
+int main(int argc, char** argv) {
+    vlxsim::Options o;
+    if (const int rc = vlxsim::parse_options(argc, argv, o)) return rc;
+    return vlxsim::run(o);
+}
