@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "stores/VLX_objects.h"
 
 // Signal slots of an SV_data record: 0 C/A, 1 band 1, 2 band 2, 3 band 3,
 // 4 band 5, 5 band l; slots 6..10 receive GLONASS code-division copies and
@@ -76,20 +79,6 @@ extern SV_data NavIC_SVs[NavIC_SV_MAX];
 extern SV_data SBAS_SVs[SBAS_SV_MAX];
 extern SV_data GLCDMA_SVs[GLCDMA_SV_MAX];
 
-// Records written since their table was last cleared, one bit per record
-// (no table holds more than 64). Whatever writes a record marks it; the
-// per-epoch clears empty only the marked records, as the others are still
-// in the state clear_SV leaves (that clear runs for every record at every
-// epoch of both passes and was a tenth of a conversion). Every bit starts
-// set, so the first clear empties each record whatever it held.
-extern uint64_t GPS_SVs_written, GLO_SVs_written, GAL_SVs_written, QZSS_SVs_written, BDS_SVs_written,
-    NavIC_SVs_written, SBAS_SVs_written, GLCDMA_SVs_written;
-inline void mark_written(uint64_t& written, int k) { written |= uint64_t{1} << k; }
-// clear_SV for the marked records among the first n; their marks are dropped.
-void clear_written(SV_data* table, int n, uint64_t& written);
-// The marks of one of the eight tables above; nullptr for any other array.
-uint64_t* written_marks_of(const SV_data* table);
-
 // Per-band satellite lists (rows 0..5 one per band, row 6 unused); GLONASS
 // has 14 rows, the rows above 6 receive the code-division lists. 0 ends a
 // packed row.
@@ -101,6 +90,141 @@ extern uint32_t BDS_SAT_NUM_SYS[7][61];
 extern uint32_t NavIC_SAT_NUM_SYS[7][32];
 extern uint32_t SBAS_SAT_NUM_SYS[7][32];
 extern uint32_t GLCDMA_SAT_NUM_SYS[7][32];
+
+// Per-system record counters of the observation decoders: the index of the
+// record that the next "SX" entry of that system will use.
+extern int32_t GPS_SAT_NUM, GLO_SAT_NUM, GAL_SAT_NUM, QZSS_SAT_NUM, BDS_SAT_NUM, NAVIC_SAT_NUM,
+    SBAS_SAT_NUM, GLCDMA_SAT_NUM;
+
+// ------------------------------------------------------ the systems
+
+// System index of the table below: the SatSys order (SYS_GPS .. SYS_SBAS,
+// the systems with satellite lines of their own), then GLONASS code
+// division, whose records are folded into the GLONASS lines.
+constexpr int SYS_GLCDMA = 7;
+constexpr int RINEX_SYSTEMS = 7;  // systems 0..6: a letter, lines and header entries of their own
+constexpr int SAT_SYSTEMS = 8;
+
+// System code of an "SX" entry as the observation decoders read it. Any
+// other value names no system: the entry is skipped, its item position is
+// still consumed.
+enum SX_SysId : uint8_t {
+    SX_GPS = 1,
+    SX_GLO = 2,  // GLONASS frequency division: the number byte is the signed channel
+    SX_SBAS = 3,
+    SX_GAL = 4,
+    SX_QZSS = 5,
+    SX_BDS = 6,
+    SX_NAVIC = 7,
+    SX_GLCDMA = 9,  // GLONASS code division
+};
+
+// Everything the per-system loops need to know of one system. Where the
+// passes and writers take different extents of one table, each extent is
+// a field of its own: they do not agree, and the output depends on each.
+// The records written since the last clear are SV_written[index] (run
+// state, below).
+struct Sat_system {
+    char letter;            // RINEX letter of its satellite lines; 0: none (folded into GLONASS)
+    uint8_t sx_code;        // system code of its entries in the "SX" list
+    bool* enabled;          // enable switch; the command line clears it
+    const char* option;     // command-line switch that clears it
+    int* listed;            // 1 while the last "SX" list names the system; nullptr: not reported
+    SV_data* table;         // satellite table
+    int capacity;           // its records: the decoders claim none beyond, the first pass empties all
+    int32_t* counter;       // record counter of the observation decoders, and the "SX" count
+    int records;            // records ordered at each epoch, and read by the epoch record and the survey
+    int cleared;            // records the observation pass empties after each epoch
+    bool by_slot;           // ordered and keyed by the GLONASS slot instead of the satellite number
+    uint32_t key_first;     // lowest satellite number (GLONASS: slot) that is a satellite key
+    uint32_t key_last;      // highest one; below key_first: no keys (no lines of its own)
+    uint32_t key_base;      // subtracted for the key printed after the letter (J01 is 193)
+    std::string* codes;     // observation-code table (OBS_Type_Table)
+    int line_groups;        // code groups a satellite line may hold (BeiDou: its own column groups, 0)
+    const bool* extended;   // switch that admits code groups above 4; nullptr: always admitted
+    uint32_t* bands;        // band lists (Band_Sat_List): row r at bands + r * band_stride
+    int band_rows;          // rows of the band lists
+    int band_stride;        // entries a row holds
+    int band_used;          // entries of a row that are filled and ordered; a satellite beyond is dropped
+    bool band_sorted;       // rows 0..5 are ordered once the first pass has filled them
+};
+
+// The records of the code-division table that its fold into GLONASS
+// reads (beyond the 30 that are ordered and written).
+constexpr int GLCDMA_FOLDED_RECORDS = 32;
+// The leading records of every table that the receiver-name message
+// empties.
+constexpr int RECEIVER_NAME_CLEARED = 30;
+
+inline constexpr Sat_system SAT_SYSTEM[SAT_SYSTEMS] = {
+    // letter, "SX" code, switch, option, listed, table, capacity, counter,
+    // records, cleared, by slot, keys, codes, groups, extended,
+    // band lists, rows, stride, used, sorted
+    {'G', SX_GPS, &Enable_GPS, "-G", &gps_sys, GPS_SVs, GPS_SV_MAX, &GPS_SAT_NUM,
+     32, 32, false, 1, 99, 0, GPS_OBS_Arr, 6, nullptr,
+     &GPS_SAT_NUM_SYS[0][0], 7, 32, 32, true},
+    {'R', SX_GLO, &Enable_GLO, "-R", &glo_sys, GLO_SVs, GLO_SV_MAX, &GLO_SAT_NUM,
+     32, 32, true, 1, 99, 0, GLO_OBS_Arr, 8, &Enable_GLCDMA,
+     &GLO_SAT_NUM_SYS[0][0], 14, 32, 32, true},
+    {'E', SX_GAL, &Enable_GAL, "-E", &gal_sys, GAL_SVs, GAL_SV_MAX, &GAL_SAT_NUM,
+     37, 37, false, 1, 99, 0, GAL_OBS_Arr, 5, nullptr,
+     &GAL_SAT_NUM_SYS[0][0], 7, 37, 32, true},
+    // QZSS: 37 records, 30 of them ordered, written and emptied; band rows
+    // of 37 entries, 32 of them used. J01..J30 are the numbers 193..222.
+    {'J', SX_QZSS, &Enable_QZSS, "-J", &qzss_sys, QZSS_SVs, QZSS_SV_MAX, &QZSS_SAT_NUM,
+     30, 30, false, 193, 222, 192, QZSS_OBS_Arr, 6, nullptr,
+     &QZSS_SAT_NUM_SYS[0][0], 7, 37, 32, true},
+    {'C', SX_BDS, &Enable_BDS, "-C", &bds_sys, BDS_SVs, BDS_SV_MAX, &BDS_SAT_NUM,
+     61, 61, false, 1, 63, 0, BDS_OBS_Arr, 0, nullptr,
+     &BDS_SAT_NUM_SYS[0][0], 7, 61, 61, true},
+    {'I', SX_NAVIC, &Enable_NavIC, "-I", &navic_sys, NavIC_SVs, NavIC_SV_MAX, &NAVIC_SAT_NUM,
+     30, 30, false, 1, 99, 0, NAVIC_OBS_Arr, 7, nullptr,
+     &NavIC_SAT_NUM_SYS[0][0], 7, 32, 32, true},
+    // SBAS: S01..S58 are the numbers 101..158; its band lists stay unordered.
+    {'S', SX_SBAS, &Enable_SBAS, "-S", &sbas_sys, SBAS_SVs, SBAS_SV_MAX, &SBAS_SAT_NUM,
+     30, 30, false, 101, 158, 100, SBAS_OBS_Arr, 9, nullptr,
+     &SBAS_SAT_NUM_SYS[0][0], 7, 32, 32, false},
+    // GLONASS code division: 30 records ordered, GLCDMA_FOLDED_RECORDS
+    // folded, all emptied after each epoch; no lines of its own.
+    {0, SX_GLCDMA, &Enable_GLCDMA, "-GC", nullptr, GLCDMA_SVs, GLCDMA_SV_MAX, &GLCDMA_SAT_NUM,
+     30, GLCDMA_SV_MAX, false, 1, 0, 0, GLCDMA_OBS_Arr, 0, nullptr,
+     &GLCDMA_SAT_NUM_SYS[0][0], 7, 32, 32, false},
+};
+
+// The system of a RINEX letter; nullptr for any other letter.
+const Sat_system* system_of_letter(char letter);
+
+// The key that identifies a record's satellite within its system, as
+// printed after the letter; 0 when the record stands for no satellite.
+inline uint32_t satellite_key(const SV_data& r, const Sat_system& s) {
+    const uint32_t n = s.by_slot ? r.glo_slot : r.SV_num;
+    return n >= s.key_first && n <= s.key_last ? n - s.key_base : 0;
+}
+
+// Records written since their table was last cleared, one bit per record
+// (no table holds more than 64), by system index. Whatever writes a record
+// marks it; the clears empty only the marked records, as the others are
+// still in the state clear_SV leaves (that clear runs for every record at
+// every epoch of both passes and was a tenth of a conversion). Every bit
+// starts set, so the first clear empties each record whatever it held.
+extern uint64_t SV_written[SAT_SYSTEMS];
+inline void mark_written(uint64_t& written, int k) { written |= uint64_t{1} << k; }
+// clear_SV for the marked records among the first n; their marks are dropped.
+void clear_written(SV_data* table, int n, uint64_t& written);
+// The marks of one of the satellite tables; nullptr for any other array.
+uint64_t* written_marks_of(const SV_data* table);
+
+// How much of every satellite table a clear empties.
+enum Table_clear {
+    CLEAR_WHOLE,    // every record (`capacity`): the first pass, after each epoch
+    CLEAR_EPOCH,    // the records the observation pass uses (`cleared`), after each epoch
+    CLEAR_LEADING,  // the leading RECEIVER_NAME_CLEARED: the receiver-name message
+};
+// Empties the satellite tables for the next epoch.
+void clear_satellite_tables(Table_clear extent);
+// The satellite tables, band lists, counters, survey and counts as at
+// start-up (part of reset_stores).
+void reset_satellite_tables();
 
 // Satellites per [system][signal group], rows 0..6 in system-index order.
 extern uint32_t SAT_NUM_SYS[14][12];
@@ -130,11 +254,8 @@ void clear_stored_survey();
 // its phase when it has one (has_phase).
 void note_stored_column(int sys, uint32_t key, int column, bool has_phase, float shift);
 
-// Per-system record counters of the observation decoders: the index of the
-// record that the next "SX" entry of that system will use.
-extern int32_t GPS_SAT_NUM, GLO_SAT_NUM, GAL_SAT_NUM, QZSS_SAT_NUM, BDS_SAT_NUM, NAVIC_SAT_NUM,
-    SBAS_SAT_NUM, GLCDMA_SAT_NUM;
-
-// Satellites with data in the current epoch, and the largest count so far.
+// The satellite lines of the last epoch record, counted by the epoch
+// record writer alone; and the largest count so far, which the RINEX 3.05
+// "# OF SATELLITES" line starts from the first pass's survey.
 extern int nSAt_current;
 extern int nSAt_max;
