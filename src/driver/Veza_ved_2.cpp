@@ -124,7 +124,7 @@ int run(const argparse::ArgumentParser& parser) {
     if (log2 == nullptr) return fail("Cannot open the log a second time: " + filename);
 
     const std::string yy = std::to_string(year - 2000);
-    const std::string base = filename.size() < 4 ? filename : filename.substr(0, filename.size() - 4);
+    const std::string base = short_name_base(filename);
     const bool long_names = Enable_Long_File_Name && Rinex_Ver >= 4.0;
 
     std::string obs_name = base + "." + yy + "o";

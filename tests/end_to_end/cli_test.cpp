@@ -38,10 +38,26 @@ std::string tiny_log() {
     return epoch_time(0) + receiver_date(2024, 1, 1) + epoch_time(30000) + receiver_date(2024, 1, 1);
 }
 
+// `n` dated epochs `step_ms` apart from midnight of 1 January 2024.
+std::string epochs_log(int n, uint32_t step_ms) {
+    using namespace vlxlog;
+    std::string log;
+    for (int k = 0; k < n; ++k) log += epoch_time(static_cast<uint32_t>(k) * step_ms) + receiver_date(2024, 1, 1);
+    return log;
+}
+
 // The names of the files in a directory (not recursive).
 Names files_in(const std::string& dir) {
     Names n;
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) n.insert(e.path().filename().string());
+    return n;
+}
+
+// The files anywhere below a directory, by their paths from it.
+Names files_below(const std::string& dir) {
+    Names n;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+        if (!e.is_directory()) n.insert(fs::relative(e.path(), dir).string());
     return n;
 }
 
@@ -173,8 +189,8 @@ TEST(Cli, RejectedCommandLineGivesAReasonAndTheUsage) {
     EXPECT_EQ(files_in(dir), Names{"rover.bin"});
 }
 
-// Short names: the log name less its last four characters, the run year
-// less 2000, the type letter; next to the log.
+// Short names: the log name less its extension, the run year less 2000,
+// the type letter; next to the log.
 TEST(Cli, ShortNamesOfEveryFile) {
     const std::string y = run_year();
     struct Case {
@@ -187,7 +203,7 @@ TEST(Cli, ShortNamesOfEveryFile) {
         {"rover.bin", {"-rv", "4.00"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
         {"rover.bin", {"-rv", "4.01"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
         {"abc", {}, {"abc." + y + "o", "abc." + y + "p_MN.rnx"}},
-        {"ab.c", {}, {"." + y + "o", "." + y + "p_MN.rnx"}},  // exactly four characters: no base left
+        {"ab.c", {}, {"ab." + y + "o", "ab." + y + "p_MN.rnx"}},
         {"rover.bin",
          {"-rv", "3.05"},
          {"rover." + y + "o", "rover." + y + "N", "rover." + y + "I", "rover." + y + "G", "rover." + y + "L",
@@ -261,6 +277,46 @@ TEST(Cli, ShortNamesKeepTheDirectoryOfTheLog) {
     EXPECT_EQ(files_in(dir + "/sub/dir"),
               (Names{"rover.bin", "rover." + y + "o", "rover." + y + "p_MN.rnx", "rover." + y + "N"}));
     EXPECT_EQ(files_in(other), Names{});
+}
+
+// The stem is the file name less its extension (from its own last "."),
+// whole when it has none or is all extension; the files are made in the
+// log's folder and nowhere else, and none is hidden unless the log is.
+TEST(Cli, ShortNamesStayBesideTheLog) {
+    const std::string y = run_year();
+    struct Case {
+        std::string log;     // as given to -f, from the working directory
+        std::string folder;  // the log's folder
+        std::string stem;
+    };
+    const Case cases[] = {
+        {"./abcd", ".", "abcd"},
+        {"abcd", ".", "abcd"},
+        {"d/sub.d/ab", "d/sub.d", "ab"},
+        {"d/sub.d/ab.vlx", "d/sub.d", "ab"},
+        {"./d/sub.d/x.vlx", "d/sub.d", "x"},
+        {"log.data", ".", "log"},
+        {".vlx", ".", ".vlx"},
+        {"d/.vlx", "d", ".vlx"},
+        {"x.vlx", ".", "x"},
+        {"rover.2024.bin", ".", "rover.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        std::string dir = testfiles::temp_dir();
+        fs::create_directories(dir + "/" + c.folder);
+        ASSERT_TRUE(vlxlog::write_file(dir + "/" + c.log, tiny_log()));
+        const std::string at = c.folder == "." ? "" : c.folder + "/";
+        const std::string log_name = fs::path(c.log).filename().string();
+        Result r = run_converter({"-f", c.log}, dir);
+        expect_complete_run(r);
+        EXPECT_EQ(files_below(dir),
+                  (Names{at + log_name, at + c.stem + "." + y + "o", at + c.stem + "." + y + "p_MN.rnx"}));
+        // RINEX 3.05 names the same way.
+        r = run_converter({"-f", c.log, "-rv", "3.05", "-R", "-I", "-E", "-C"}, dir);
+        expect_complete_run(r);
+        EXPECT_EQ(files_below(dir).count(at + c.stem + "." + y + "N"), 1u);
+    }
 }
 
 TEST(Cli, ALogThatIsADirectoryIsAnError) {
@@ -409,6 +465,42 @@ TEST(CliLongNames, ObservationAndNavigationNamesInTheWorkingDirectory) {
         expect_complete_run(r);
         EXPECT_EQ(files_in(cwd), c.made);
         EXPECT_EQ(files_in(dir), Names{"rover.bin"});
+    }
+}
+
+// The data-frequency code: the frequency of sub-second logs (Hz, from
+// 100 Hz in hundreds of Hz), whole seconds as before, 00U for a log that
+// shows no interval; with -p the spacing that the written epochs have.
+TEST(CliLongNames, DataFrequencyOfEveryRate) {
+    struct Case {
+        const char* what;
+        std::string log;
+        std::vector<std::string> args;
+        const char* period_and_frequency;  // the observation name's fields after the start time
+    };
+    const Case cases[] = {
+        {"5 Hz", epochs_log(301, 200), {}, "_01M_05Z_"},
+        {"10 Hz", epochs_log(601, 100), {}, "_01M_10Z_"},
+        {"20 Hz", epochs_log(1201, 50), {}, "_01M_20Z_"},
+        {"100 Hz", epochs_log(6001, 10), {}, "_01M_01C_"},
+        {"2 Hz", epochs_log(120, 500), {}, "_01M_02Z_"},
+        {"1 Hz", epochs_log(60, 1000), {}, "_01M_01S_"},
+        {"30 s", tiny_log(), {}, "_01M_30S_"},
+        {"10 Hz, -p 1", epochs_log(600, 100), {"-p", "1"}, "_01M_01S_"},
+        {"1 Hz, -p 0.5", epochs_log(60, 1000), {"-p", "0.5"}, "_01M_01S_"},
+        {"1 Hz, -p 1.5", epochs_log(60, 1000), {"-p", "1.5"}, "_01M_03S_"},
+        {"one epoch", epochs_log(1, 1000), {}, "_00U_00U_"},
+        {"one epoch, -p 30", epochs_log(1, 1000), {"-p", "30"}, "_00U_30S_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = testfiles::temp_dir();
+        std::vector<std::string> args = {"-ln"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = convrun::convert_in(dir, c.log, args);
+        expect_complete_run(r);
+        const std::string obs = std::string("ZELK00USA_R_20240010000") + c.period_and_frequency + "MO.rnx";
+        EXPECT_EQ(files_in(dir).count(obs), 1u) << obs << " not among the files made";
     }
 }
 
