@@ -219,9 +219,9 @@ TEST(Cli, ShortNamesOfEveryFile) {
          {"-rv", "3.05", "-SN"},
          {"rover." + y + "o", "rover." + y + "N", "rover." + y + "I", "rover." + y + "G", "rover." + y + "L",
           "rover." + y + "C"}},
-        // Version 3.05 with long names requested: short names, no checks.
+        // Version 3.05 with long names requested: short names.
         {"rover.bin",
-         {"-rv", "3.05", "-ln", "-sc", "AB"},
+         {"-rv", "3.05", "-ln", "-sc", "ALGO"},
          {"rover." + y + "o", "rover." + y + "N", "rover." + y + "I", "rover." + y + "G", "rover." + y + "L",
           "rover." + y + "C"}},
         {"rover.bin",
@@ -238,9 +238,7 @@ TEST(Cli, ShortNamesOfEveryFile) {
          {"-SN", "-G", "-S", "-W"},
          {"rover." + y + "o", "rover." + y + "p_RN.rnx", "rover." + y + "p_EN.rnx", "rover." + y + "p_JN.rnx",
           "rover." + y + "p_CN.rnx", "rover." + y + "p_IN.rnx"}},
-        {"rover.bin",
-         {"-G", "-R", "-E", "-C", "-J", "-I", "-GC", "-S"},
-         {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {"rover.bin", {"-G", "-R", "-E", "-C", "-J", "-I", "-GC"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
     };
     for (const Case& c : cases) {
         std::string trace = c.log;
@@ -442,14 +440,13 @@ TEST(CliLongNames, ObservationAndNavigationNamesInTheWorkingDirectory) {
         {{}, {"ZELK00USA_R_20240010000_01M_30S_MO.rnx", "ZELK00USA_R_20240010000_01M_MN.rnx"}},
         {{"-rv", "4.01", "-p", "60"},
          {"ZELK00USA_R_20240010000_01M_01M_MO.rnx", "ZELK00USA_R_20240010000_01M_MN.rnx"}},
-        {{"-p", "0"}, {"ZELK00USA_R_20240010000_01M_30S_MO.rnx", "ZELK00USA_R_20240010000_01M_MN.rnx"}},
         {{"-sc", "algo", "-mn", "1", "-rc", "2", "-cc", "can"},
          {"ALGO12CAN_R_20240010000_01M_30S_MO.rnx", "ALGO12CAN_R_20240010000_01M_MN.rnx"}},
-        {{"--sitecode", "Abcd", "--monument", "9", "--receiver", "z", "--country", "Deu", "-SN", "-J", "-S",
+        {{"--sitecode", "Abcd", "--monument", "9", "--receiver", "4", "--country", "Deu", "-SN", "-J", "-S",
           "-I"},
-         {"ABCD9ZDEU_R_20240010000_01M_30S_MO.rnx", "ABCD9ZDEU_R_20240010000_01M_GN.rnx",
-          "ABCD9ZDEU_R_20240010000_01M_RN.rnx", "ABCD9ZDEU_R_20240010000_01M_EN.rnx",
-          "ABCD9ZDEU_R_20240010000_01M_CN.rnx"}},
+         {"ABCD94DEU_R_20240010000_01M_30S_MO.rnx", "ABCD94DEU_R_20240010000_01M_GN.rnx",
+          "ABCD94DEU_R_20240010000_01M_RN.rnx", "ABCD94DEU_R_20240010000_01M_EN.rnx",
+          "ABCD94DEU_R_20240010000_01M_CN.rnx"}},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -504,33 +501,81 @@ TEST(CliLongNames, DataFrequencyOfEveryRate) {
     }
 }
 
-TEST(CliLongNames, AFieldThatFailsItsCheckEndsTheRunBeforeAnyFile) {
+// A value that would break the output ends the run with status 1 and one
+// line naming the option and the value, before the log is read and any
+// file is made.
+TEST(Cli, ValuesThatWouldBreakTheOutputAreRefused) {
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string line;
     };
+    const std::string metres = " (metres from -99999999.9999 to 999999999.9999)";
     const Case cases[] = {
-        {{"-sc", "AB"}, "Wrong site code length"},
-        {{"-sc", "ABCDE", "-mn", "12"}, "Wrong site code length"},
-        {{"-mn", "12"}, "Wrong monument number length"},
-        {{"-rc", ""}, "Wrong receiver number length"},
-        {{"-cc", "US"}, "Wrong country code length"},
+        {{"-p", "0"}, "Invalid value for option -p: '0' (seconds above 0)"},
+        {{"--period", "-30"}, "Invalid value for option -p: '-30' (seconds above 0)"},
+        {{"-ln", "-sc", "AB"}, "Invalid value for option -sc: 'AB' (four letters or digits)"},
+        {{"-ln", "-sc", "../a"}, "Invalid value for option -sc: '../a' (four letters or digits)"},
+        {{"-ln", "-sc", "A B!"}, "Invalid value for option -sc: 'A B!' (four letters or digits)"},
+        {{"-rv", "3.05", "-ln", "-sc", "ABCDE", "-mn", "12"},
+         "Invalid value for option -sc: 'ABCDE' (four letters or digits)"},
+        {{"-ln", "-mn", "12"}, "Invalid value for option -mn: '12' (one digit)"},
+        {{"-ln", "-rc", "x"}, "Invalid value for option -rc: 'x' (one digit)"},
+        {{"-ln", "-rc", ""}, "Invalid value for option -rc: '' (one digit)"},
+        {{"-rv", "4.01", "-ln", "-cc", "US"}, "Invalid value for option -cc: 'US' (three letters)"},
+        {{"-DH", "1e12"}, "Invalid value for option -DH: '1000000000000'" + metres},
+        {{"-DE", "-1e8"}, "Invalid value for option -DE: '-100000000'" + metres},
+        {{"-DN", "1e9"}, "Invalid value for option -DN: '1000000000'" + metres},
+        {{"-G", "-R", "-E", "-C", "-J", "-I", "-GC", "-S"},
+         "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert"},
+        {{"-rv", "3.05", "-G", "-R", "-E", "-C", "-J", "-I", "-W"},
+         "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.line);
         std::string dir = testfiles::temp_dir();
         ASSERT_TRUE(vlxlog::write_file(dir + "/rover.bin", tiny_log()));
-        std::vector<std::string> args = {"-f", "rover.bin", "-ln"};
+        std::vector<std::string> args = {"-f", "rover.bin"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Result r = run_converter(args, dir);
-        if (first_pass_finds_no_dates(r)) GTEST_SKIP() << "this build has no first pass to find the dates";
         EXPECT_EQ(r.status, 1);
-        std::vector<std::string> l = lines_of(r.out);
-        ASSERT_FALSE(l.empty());
-        EXPECT_EQ(l.back(), c.message);
-        EXPECT_NE(r.out.find("Conversion in progress\n"), std::string::npos);
-        EXPECT_EQ(r.out.find("Preparing Observation data"), std::string::npos);
+        EXPECT_EQ(r.out, c.line + "\n");
+        EXPECT_EQ(r.err, "");
         EXPECT_EQ(files_in(dir), Names{"rover.bin"});
+    }
+}
+
+// The values at the edges of what each option takes convert the log.
+TEST(Cli, EveryValidValueIsAccepted) {
+    const std::string y = run_year();
+    struct Case {
+        std::vector<std::string> args;
+        Names made;  // besides the log
+    };
+    const std::vector<Case> cases = {
+        {{"-p", "0.001"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-p", "1e6"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-DH", "999999999.9999", "-DE", "-99999999.9999", "-DN", "-0.0001"},
+         {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-G", "-R", "-E", "-C", "-J", "-GC", "-S"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-sc", "../a", "-mn", "12", "-rc", "x", "-cc", "US"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-ln", "-sc", "a1b2", "-mn", "9", "-rc", "0", "-cc", "deu"},
+         {"A1B290DEU_R_20240010000_01M_30S_MO.rnx", "A1B290DEU_R_20240010000_01M_MN.rnx"}},
+        {{"-ln", "-sc", "0000", "-mn", "0", "-rc", "9"},
+         {"000009USA_R_20240010000_01M_30S_MO.rnx", "000009USA_R_20240010000_01M_MN.rnx"}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += " " + a;
+        SCOPED_TRACE(trace);
+        std::string dir = testfiles::temp_dir();
+        ASSERT_TRUE(vlxlog::write_file(dir + "/rover.bin", tiny_log()));
+        std::vector<std::string> args = {"-f", "rover.bin"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run_converter(args, dir);
+        expect_complete_run(r);
+        Names expect = c.made;
+        expect.insert("rover.bin");
+        EXPECT_EQ(files_in(dir), expect);
     }
 }
 
