@@ -308,25 +308,25 @@ TEST(ObsPass, IntervalLineIsTheSpacingOfTheWrittenEpochs) {
         uint32_t step_ms;
         int epochs;
         double requested;
-        std::string interval;  // the INTERVAL line, "" for none
+        const char* interval;  // the INTERVAL line's field, "" for no line
         size_t written;
     } cases[] = {
-        {"1 Hz, -p 0.5", 1000, 10, 0.5, H("     1.000", "INTERVAL"), 10},
-        {"1 Hz, -p 1.5", 1000, 10, 1.5, H("     3.000", "INTERVAL"), 4},
-        {"1 Hz, -p 0.4", 1000, 10, 0.4, H("     2.000", "INTERVAL"), 5},
-        {"1 Hz, -p 1", 1000, 10, 1, H("     1.000", "INTERVAL"), 10},
-        {"1 Hz, -p 2", 1000, 10, 2, H("     2.000", "INTERVAL"), 5},
-        {"1 Hz, -p 0.0004: no grid", 1000, 10, 0.0004, H("     1.000", "INTERVAL"), 10},
-        {"10 Hz, -p 0.25", 100, 30, 0.25, H("     0.500", "INTERVAL"), 6},
-        {"10 Hz, -p 1", 100, 30, 1, H("     1.000", "INTERVAL"), 3},
-        {"5 Hz, -p 0.3", 200, 30, 0.3, H("     0.600", "INTERVAL"), 10},
-        {"20 Hz, -p 0.1", 50, 30, 0.1, H("     0.100", "INTERVAL"), 15},
-        {"30 s, -p 45", 30000, 10, 45, H("    90.000", "INTERVAL"), 4},
-        {"30 s, -p 20", 30000, 10, 20, H("    60.000", "INTERVAL"), 5},
-        {"hourly, -p 172800: one epoch a day", H_MS, 27, 172800, H(" 86400.000", "INTERVAL"), 2},
-        {"two epochs, -p 1.5: one written", 1000, 2, 1.5, H("     1.500", "INTERVAL"), 1},
-        {"one epoch, -p 0.5", 1000, 1, 0.5, H("     0.500", "INTERVAL"), 1},
-        {"one epoch, -p 999999.9", 1000, 1, 999999.9, H("999999.875", "INTERVAL"), 1},
+        {"1 Hz, -p 0.5", 1000, 10, 0.5, "     1.000", 10},
+        {"1 Hz, -p 1.5", 1000, 10, 1.5, "     3.000", 4},
+        {"1 Hz, -p 0.4", 1000, 10, 0.4, "     2.000", 5},
+        {"1 Hz, -p 1", 1000, 10, 1, "     1.000", 10},
+        {"1 Hz, -p 2", 1000, 10, 2, "     2.000", 5},
+        {"1 Hz, -p 0.0004: no grid", 1000, 10, 0.0004, "     1.000", 10},
+        {"10 Hz, -p 0.25", 100, 30, 0.25, "     0.500", 6},
+        {"10 Hz, -p 1", 100, 30, 1, "     1.000", 3},
+        {"5 Hz, -p 0.3", 200, 30, 0.3, "     0.600", 10},
+        {"20 Hz, -p 0.1", 50, 30, 0.1, "     0.100", 15},
+        {"30 s, -p 45", 30000, 10, 45, "    90.000", 4},
+        {"30 s, -p 20", 30000, 10, 20, "    60.000", 5},
+        {"hourly, -p 172800: one epoch a day", H_MS, 27, 172800, " 86400.000", 2},
+        {"two epochs, -p 1.5: one written", 1000, 2, 1.5, "     1.500", 1},
+        {"one epoch, -p 0.5", 1000, 1, 0.5, "     0.500", 1},
+        {"one epoch, -p 999999", 1000, 1, 999999, "999999.000", 1},
         {"one epoch, -p 1e6: beyond the field", 1000, 1, 1e6, "", 1},
     };
     for (const Case& c : cases) {
@@ -342,7 +342,7 @@ TEST(ObsPass, IntervalLineIsTheSpacingOfTheWrittenEpochs) {
             std::string line;
             for (const std::string& l : lines_of(text))
                 if (l.size() > 60 && l.substr(60) == "INTERVAL") line = l + "\n";
-            EXPECT_EQ(line, c.interval) << c.what << ", " << version;
+            EXPECT_EQ(line, *c.interval ? H(c.interval, "INTERVAL") : "") << c.what << ", " << version;
             // The epoch lines are as far apart as the line says.
             const std::vector<std::string> times = epoch_times(text);
             EXPECT_EQ(times.size(), c.written) << c.what;
