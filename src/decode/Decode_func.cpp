@@ -1,6 +1,8 @@
 // Receiver dates, the epoch clock, and the calendar and week arithmetic.
 #include "decode/Decode_func.h"
 
+#include <cmath>
+
 #include "decode/le_read.h"
 #include "stores/VLX_msgs.h"
 #include "stores/VLX_objects.h"
@@ -132,12 +134,45 @@ void reception_date(const Epoch_ms& t, int date[6]) {
     date[5] = static_cast<int>(t.ms / 1000 % 60);
 }
 
-// A request below half a millisecond means no interval filter. A negative
-// (or NaN) request filters nothing either, as the header then shows the
-// data interval; one beyond the 32-bit range keeps only the grid origin's
-// time of day.
-float file_interval() { return INTERVAL_Requested > 0 ? static_cast<float>(INTERVAL_Requested) : INTERVAL_Aux; }
+// The spacing that the records have: without a grid (no request, or one
+// below half a millisecond) the log's own interval; with one, the spacing
+// that the grid keeps from epochs the log's interval apart, or the
+// requested interval when there is no such spacing (a file of one epoch, or
+// a log that shows no interval). A spacing that the INTERVAL line's F10.3
+// field cannot hold is no interval for the header.
+float file_interval() {
+    const uint32_t grid_ms = requested_interval_ms(INTERVAL_Requested);
+    if (grid_ms == 0) return INTERVAL_Aux;
+    uint64_t spacing = grid_ms;
+    // The data interval is a whole number of milliseconds; the float holds
+    // it to the millisecond below about two hours, and whole seconds far
+    // beyond.
+    const double data_ms = std::round(static_cast<double>(INTERVAL_Aux) * 1000.0);
+    if (epoch_after(Epoch_last_obs, Epoch_first_obs) && data_ms >= 1 && data_ms < 1e18)
+        spacing = grid_spacing_ms(static_cast<uint64_t>(data_ms), grid_ms);
+    const float s = static_cast<float>(static_cast<double>(spacing) / 1000.0);
+    return s < 1.0e6f ? s : 0.0f;
+}
 
+uint64_t grid_spacing_ms(uint64_t data_ms, uint32_t grid_ms) {
+    if (data_ms == 0) return grid_ms;
+    if (grid_ms == 0) return data_ms;
+    // on_grid compares times of day: a grid of a day or more keeps only the
+    // origin's time of day, as a grid of one day does.
+    const uint64_t g = grid_ms < MS_PER_DAY ? grid_ms : MS_PER_DAY;
+    uint64_t a = data_ms, b = g;
+    while (b != 0) {
+        const uint64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    const uint64_t steps = g / a;  // data intervals per kept epoch
+    return data_ms > UINT64_MAX / steps ? UINT64_MAX : data_ms * steps;
+}
+
+// A request below half a millisecond means no interval filter. A negative
+// (or NaN) request filters nothing either (the command line refuses both);
+// one beyond the 32-bit range keeps only the grid origin's time of day.
 uint32_t requested_interval_ms(double seconds) {
     const double ms = 1000.0 * seconds + 0.5;
     if (!(ms >= 1.0)) return 0;

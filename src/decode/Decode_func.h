@@ -76,10 +76,20 @@ bool pass_clock_date(Pass_clock& c);
 // grid counted from the reference epoch (times of day, one wrap over
 // midnight).
 uint32_t requested_interval_ms(double seconds);
-// The interval of the observation file, s: the requested one ("-p"), else
-// the data interval that the first pass found (0 when the log shows none:
-// a single epoch, or epochs that never step forward).
+// The interval of the observation file, s, as its INTERVAL line and long
+// name state it: the spacing that its records have. Without "-p" the data
+// interval that the first pass found (0 when the log shows none: a single
+// epoch, or epochs that never step forward). With "-p" the spacing that
+// the grid gives on that log (the requested interval when it is a whole
+// multiple of the data interval: 1.5 s on a 1 s log gives 3 s), or the
+// requested interval for a file of one epoch. 0 when the spacing does not
+// fit the INTERVAL line.
 float file_interval();
+// The spacing of the epochs that the grid of `grid_ms` keeps from a log of
+// epochs `data_ms` apart (each 0: none): the first multiple of the data
+// interval on the grid, the least common multiple of the two (a grid of a
+// day or more counts as one day); UINT64_MAX when that does not fit.
+uint64_t grid_spacing_ms(uint64_t data_ms, uint32_t grid_ms);
 bool on_grid(bool reference_set, uint32_t reference, uint32_t epoch, uint32_t interval_ms);
 
 // GPS week (no rollover) of the calendar day in RCV_date, or -1 when the

@@ -1,6 +1,12 @@
-// Command-line definition and checks of the converter.
+// Command-line definition and checks of the converter, and the values
+// it refuses.
 #include "driver/Arg_parse_config.h"
 
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "rinex_common/Rinex_format.h"
 #include "stores/Sat_type.h"
 #include "stores/VLX_objects.h"
 
@@ -53,4 +59,56 @@ void arge_parce_check(argparse::ArgumentParser& parser) {
     if (parser["-W"] == true) Enable_SBAS = false;  // "W" for WAAS: the same as "-S"
     if (parser["-SN"] == true) MixedNavFile = false;
     if (parser["-ln"] == true) Enable_Long_File_Name = true;
+}
+
+namespace {
+
+// ASCII classes of the long-name fields, whatever the locale.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_letter_or_digit(char c) { return is_letter(c) || is_digit(c); }
+
+// Whether `text` is `n` characters that all pass `is`.
+bool all_of_n(const std::string& text, size_t n, bool (*is)(char)) {
+    if (text.size() != n) return false;
+    for (char c : text)
+        if (!is(c)) return false;
+    return true;
+}
+
+std::string refusal(const char* option, const std::string& value, const char* accepted) {
+    return std::string("Invalid value for option ") + option + ": '" + value + "' (" + accepted + ")";
+}
+
+std::string number_text(double v) {
+    std::ostringstream s;
+    s.precision(15);
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+std::string refused_option_value(const argparse::ArgumentParser& parser) {
+    if (parser.is_used("-p") && !(INTERVAL_Requested > 0))
+        return refusal("-p", number_text(INTERVAL_Requested), "seconds above 0");
+    if (Enable_Long_File_Name) {
+        // The fields of the long names, as data centres take them; the
+        // letters may be given in lower case.
+        if (!all_of_n(Site_Code, 4, is_letter_or_digit)) return refusal("-sc", Site_Code, "four letters or digits");
+        if (!all_of_n(Monument_Number, 1, is_digit)) return refusal("-mn", Monument_Number, "one digit");
+        if (!all_of_n(Receiver_Number, 1, is_digit)) return refusal("-rc", Receiver_Number, "one digit");
+        if (!all_of_n(Country_Code, 3, is_letter)) return refusal("-cc", Country_Code, "three letters");
+    }
+    // The antenna eccentricities: an F14.4 field of the header each.
+    const std::pair<const char*, double> deltas[] = {{"-DH", Ant_delt_H}, {"-DE", Ant_delt_E}, {"-DN", Ant_delt_N}};
+    for (const auto& [option, v] : deltas) {
+        char field[14];
+        if (!std::isfinite(v) || !fixed_into(field, 14, v, 4))
+            return refusal(option, number_text(v), "metres from -99999999.9999 to 999999999.9999");
+    }
+    bool any_system = false;
+    for (int s = 0; s < RINEX_SYSTEMS; ++s) any_system = any_system || *SAT_SYSTEM[s].enabled;
+    if (!any_system) return "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert";
+    return "";
 }

@@ -1,6 +1,7 @@
-// RINEX long file names: the start time, data-frequency and file-period
-// fields from the receiver dates and the data interval, and the checked
-// name SSSSMRCCC_S_YYYYDDDHHMM_PPP[_FFF][_TT.rnx] built from them.
+// Output file names: the short names' base beside the log, and the RINEX
+// long file names: the start time, data-frequency and file-period fields
+// from the receiver dates and the data interval, and the checked name
+// SSSSMRCCC_S_YYYYDDDHHMM_PPP[_FFF][_TT.rnx] built from them.
 #include "driver/Rinex_FileNameCreate.h"
 
 #include <cctype>
@@ -67,8 +68,28 @@ void get_RINEX_long_file_name_time(const float* date, int* out) {
     out[3] = truncated(date[4]);
 }
 
+std::string short_name_base(const std::string& log) {
+    const size_t slash = log.rfind('/');
+    const size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = log.rfind('.');
+    // A dot of a folder's name, or the name's own first character (".vlx"
+    // is all extension), starts no extension.
+    if (dot == std::string::npos || dot <= name) return log;
+    return log.substr(0, dot);
+}
+
 std::string make_RINEX_data_freq(float seconds) {
     const double s = seconds;
+    if (!(s > 0)) return "00U";  // no interval
+    if (s < 1) {
+        // The frequency in Hz to a whole number, from 100 Hz up in
+        // hundreds of Hz.
+        const long long hz = rounded(1 / s, 1e15);
+        if (hz < 100) return zero_filled(hz, 2) + "Z";
+        const long long hundreds = rounded(1 / s / 100, 1e15);
+        if (hundreds < 100) return zero_filled(hundreds, 2) + "C";
+        return "00U";  // 10 kHz and above: no code
+    }
     if (s < 60) return zero_filled(rounded(s, 1e15), 2) + "S";
     if (s < 3600) return zero_filled(rounded(s / 60, 1e15), 2) + "M";
     if (s < 86400) return zero_filled(rounded(s / 3600, 1e15), 2) + "H";
@@ -84,6 +105,7 @@ std::string make_RINEX_file_duration(const float* first, const float* last, floa
     // A first epoch later than the last wraps to a very large span.
     const uint64_t D = static_cast<uint64_t>(seconds_since_year0(b) - seconds_since_year0(a)) +
                        static_cast<uint64_t>(rounded(interval, 1e15));
+    if (D == 0) return "00U";  // no span
     if (D == 900) return "15M";
     if (D <= 3599 && D % 60 == 0) return zero_filled(static_cast<long long>(D / 60), 2) + "M";
     if (D <= 86399 && D % 3600 == 0) return zero_filled(static_cast<long long>(D / 3600), 2) + "H";

@@ -65,8 +65,9 @@ FILE* open_log(const std::string& name) {
 
 // The command line into the configuration values, which hold their
 // start-up values until then (reset_stores: every system on, RINEX 4.00).
-// The status of the run when it ends here (a rejected command line), -1
-// when the conversion goes on.
+// The status of the run when it ends here (a rejected command line, or a
+// refused value: its line on standard output, before any file is made),
+// -1 when the conversion goes on.
 int configure(argparse::ArgumentParser& parser, int argc, char** argv) {
     arge_parce_config(parser);
     try {
@@ -75,6 +76,8 @@ int configure(argparse::ArgumentParser& parser, int argc, char** argv) {
         return parser.report_error(e);
     }
     arge_parce_check(parser);
+    const std::string refusal = refused_option_value(parser);
+    if (!refusal.empty()) return fail(refusal);
     return -1;
 }
 
@@ -124,7 +127,7 @@ int run(const argparse::ArgumentParser& parser) {
     if (log2 == nullptr) return fail("Cannot open the log a second time: " + filename);
 
     const std::string yy = std::to_string(year - 2000);
-    const std::string base = filename.size() < 4 ? filename : filename.substr(0, filename.size() - 4);
+    const std::string base = short_name_base(filename);
     const bool long_names = Enable_Long_File_Name && Rinex_Ver >= 4.0;
 
     std::string obs_name = base + "." + yy + "o";

@@ -119,7 +119,6 @@ const Case kCases[] = {
     {"rv304NotValidatedHere", {"-rv", "3.04"}, EXPECT_CONFIG(c.ver = 3.04)},
     {"p", {"-p", "30"}, EXPECT_CONFIG(c.period = 30)},
     {"period", {"--period", "0.5"}, EXPECT_CONFIG(c.period = 0.5)},
-    {"pZeroSameAsAbsent", {"-p", "0"}, EXPECT_CONFIG()},
     {"sc", {"-sc", "ALGO"}, EXPECT_CONFIG(c.site = "ALGO")},
     {"sitecodeLowerCaseAccepted", {"--sitecode", "algo"}, EXPECT_CONFIG(c.site = "algo")},
     {"scAnyLength", {"-sc", "AB"}, EXPECT_CONFIG(c.site = "AB")},
@@ -234,6 +233,91 @@ TEST_F(ArgParseConfig, RejectedCommandLines) {
         } catch (const argparse::parse_error& e) {
             EXPECT_EQ(std::string(e.what()), reason);
         }
+    }
+}
+
+// Values that would break the output are refused, each with one line that
+// names the option and the value; the first refused value in the order
+// -p, the long-name fields, -DH, -DE, -DN, the constellations is named.
+// Every value that the output can take is accepted.
+TEST_F(ArgParseConfig, ValuesThatWouldBreakTheOutputAreRefused) {
+    struct Case {
+        Args args;
+        std::string refusal;  // "" for accepted
+    };
+    const std::string all_out[] = {"-G", "-R", "-E", "-J", "-C", "-I"};
+    Args every_system_out(std::begin(all_out), std::end(all_out));
+    const std::string no_system = "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert";
+    const std::string metres = " (metres from -99999999.9999 to 999999999.9999)";
+    const Case cases[] = {
+        {{}, ""},
+        // -p: seconds above 0, sub-millisecond and beyond a day too.
+        {{"-p", "30"}, ""},
+        {{"--period", "0.5"}, ""},
+        {{"-p", "0.001"}, ""},
+        {{"-p", "1e-9"}, ""},
+        {{"-p", "86400"}, ""},
+        {{"-p", "1e6"}, ""},
+        {{"-p", "0"}, "Invalid value for option -p: '0' (seconds above 0)"},
+        {{"-p", "-0"}, "Invalid value for option -p: '-0' (seconds above 0)"},
+        {{"-p", "-30"}, "Invalid value for option -p: '-30' (seconds above 0)"},
+        {{"--period", "-1e-9"}, "Invalid value for option -p: '-1e-09' (seconds above 0)"},
+        // Long-name fields: letters in either case, digits.
+        {{"-ln", "-sc", "ALGO", "-mn", "0", "-rc", "9", "-cc", "CAN"}, ""},
+        {{"-ln", "-sc", "algo", "-mn", "9", "-rc", "0", "-cc", "deu"}, ""},
+        {{"-ln", "-sc", "A1b2", "-cc", "DeU"}, ""},
+        {{"-ln", "-sc", "0000"}, ""},
+        {{"-ln", "-sc", "AB"}, "Invalid value for option -sc: 'AB' (four letters or digits)"},
+        {{"-ln", "-sc", "ABCDE"}, "Invalid value for option -sc: 'ABCDE' (four letters or digits)"},
+        {{"-ln", "-sc", "../a"}, "Invalid value for option -sc: '../a' (four letters or digits)"},
+        {{"-ln", "--sitecode", "A B!"}, "Invalid value for option -sc: 'A B!' (four letters or digits)"},
+        {{"-ln", "-sc", "AB_C"}, "Invalid value for option -sc: 'AB_C' (four letters or digits)"},
+        {{"-ln", "-sc", "AB\xc3\x84"}, "Invalid value for option -sc: 'AB\xc3\x84' (four letters or digits)"},
+        {{"-ln", "-sc", ""}, "Invalid value for option -sc: '' (four letters or digits)"},
+        {{"-ln", "-mn", "12"}, "Invalid value for option -mn: '12' (one digit)"},
+        {{"-ln", "-mn", "a"}, "Invalid value for option -mn: 'a' (one digit)"},
+        {{"-ln", "--monument", ""}, "Invalid value for option -mn: '' (one digit)"},
+        {{"-ln", "-rc", "x"}, "Invalid value for option -rc: 'x' (one digit)"},
+        {{"-ln", "-rc", "-1"}, "Invalid value for option -rc: '-1' (one digit)"},
+        {{"-ln", "--receiver", "10"}, "Invalid value for option -rc: '10' (one digit)"},
+        {{"-ln", "-cc", "US"}, "Invalid value for option -cc: 'US' (three letters)"},
+        {{"-ln", "-cc", "USAA"}, "Invalid value for option -cc: 'USAA' (three letters)"},
+        {{"-ln", "--country", "U1A"}, "Invalid value for option -cc: 'U1A' (three letters)"},
+        {{"-ln", "-cc", "../"}, "Invalid value for option -cc: '../' (three letters)"},
+        // In every version, and only with -ln.
+        {{"-rv", "3.05", "-ln", "-sc", "AB"}, "Invalid value for option -sc: 'AB' (four letters or digits)"},
+        {{"-rv", "4.01", "-ln", "-rc", "x"}, "Invalid value for option -rc: 'x' (one digit)"},
+        {{"-sc", "../a", "-mn", "12", "-rc", "x", "-cc", "US"}, ""},
+        // The F14.4 field of the antenna eccentricities.
+        {{"-DH", "999999999.9999", "-DE", "-99999999.9999", "-DN", "0"}, ""},
+        {{"-DH", "-0.5", "-DE", "1e-9", "-DN", "123456.78915"}, ""},
+        {{"-DH", "1e12"}, "Invalid value for option -DH: '1000000000000'" + metres},
+        {{"-DH", "1e9"}, "Invalid value for option -DH: '1000000000'" + metres},
+        {{"-DH", "999999999.99996"}, "Invalid value for option -DH: '999999999.99996'" + metres},
+        {{"-DE", "-1e8"}, "Invalid value for option -DE: '-100000000'" + metres},
+        {{"-DN", "-99999999.99996"}, "Invalid value for option -DN: '-99999999.99996'" + metres},
+        {{"-DN", "1e300"}, "Invalid value for option -DN: '1e+300'" + metres},
+        // Constellations: one left is enough, and the code-division
+        // signals are GLONASS's.
+        {every_system_out, ""},
+        {{"-G", "-E", "-J", "-C", "-I", "-S"}, ""},
+        {{"-G", "-R", "-E", "-J", "-C", "-S", "-W", "-GC"}, ""},
+        {[&] { Args a = every_system_out; a.push_back("-S"); return a; }(), no_system},
+        {[&] { Args a = every_system_out; a.push_back("-W"); return a; }(), no_system},
+        {[&] { Args a = every_system_out; a.insert(a.end(), {"-S", "-GC", "-rv", "3.05"}); return a; }(), no_system},
+        // The first refused value is the one named.
+        {{"-G", "-R", "-E", "-J", "-C", "-I", "-S", "-DN", "1e9", "-ln", "-cc", "X", "-p", "0"},
+         "Invalid value for option -p: '0' (seconds above 0)"},
+        {{"-ln", "-cc", "X", "-sc", "AB", "-DH", "1e9"}, "Invalid value for option -sc: 'AB' (four letters or digits)"},
+        {{"-DN", "1e9", "-DE", "1e9"}, "Invalid value for option -DE: '1000000000'" + metres},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += " " + a;
+        SCOPED_TRACE(trace);
+        reset_stores();
+        ConverterRun run(c.args);
+        EXPECT_EQ(refused_option_value(run.parser), c.refusal);
     }
 }
 

@@ -1,6 +1,7 @@
-// Tests of the RINEX long file names: the day of year, the data-frequency
-// and file-period codes at their boundaries, every field check of the
-// name with its message, and the observation name and navigation stem.
+// Tests of the output file names: the short names' base beside the log,
+// and the RINEX long file names: the day of year, the data-frequency and
+// file-period codes at their boundaries, every field check of the name with
+// its message, and the observation name and navigation stem.
 #include "driver/Rinex_FileNameCreate.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,34 @@ TEST(LongNameTime, NoMonthIsRefusedWithAMessage) {
     EXPECT_THROW(get_RINEX_long_file_name_time(zero.v, out), std::string);
 }
 
+// The base is the log's path less its file name's extension, so that the
+// files sit beside the log and are named after it.
+TEST(ShortNames, BaseIsThePathLessTheFileNamesExtension) {
+    struct Case {
+        const char* log;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"x.vlx", "x"},
+        {"rover.bin", "rover"},
+        {"log.data", "log"},  // any length of extension
+        {"a.b", "a"},
+        {"rover.2024.vlx", "rover.2024"},  // from the last "."
+        {"abcd", "abcd"},                  // no extension: kept whole
+        {"abc", "abc"},
+        {".vlx", ".vlx"},      // all extension: kept whole
+        {"./abcd", "./abcd"},  // a folder's "." starts no extension
+        {"d/sub.d/ab", "d/sub.d/ab"},
+        {"d/sub.d/ab.vlx", "d/sub.d/ab"},
+        {"d/sub.d/.vlx", "d/sub.d/.vlx"},
+        {"../logs/rover.bin", "../logs/rover"},
+        {"/data/x.vlx", "/data/x"},
+        {"rover.", "rover"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(short_name_base(c.log), c.base) << c.log;
+}
+
 TEST(LongNameCodes, DataFrequency) {
     struct Case {
         float seconds;
@@ -76,10 +105,29 @@ TEST(LongNameCodes, DataFrequency) {
         {30, "30S"},
         {1, "01S"},
         {59.7f, "60S"},
-        {0.4f, "00S"},
-        {0.5f, "01S"},
-        {0, "00S"},
         {59.99f, "60S"},
+        // Below a second: the frequency in Hz to a whole number, from
+        // 100 Hz up in hundreds of Hz.
+        {0.5f, "02Z"},
+        {0.2f, "05Z"},
+        {0.1f, "10Z"},
+        {0.05f, "20Z"},
+        {0.04f, "25Z"},
+        {1.0f / 3, "03Z"},
+        {0.9f, "01Z"},
+        {0.015f, "67Z"},
+        {0.0102f, "98Z"},
+        {0.01f, "01C"},
+        {0.01003f, "01C"},  // 99.7 Hz
+        {0.005f, "02C"},
+        {0.002f, "05C"},
+        {0.001f, "10C"},
+        {0.000102f, "98C"},
+        {0.0001f, "00U"},  // 10 kHz: beyond the codes
+        {1e-30f, "00U"},
+        // No interval.
+        {0, "00U"},
+        {-1, "00U"},
         {60, "01M"},
         {89, "01M"},
         {90, "02M"},
@@ -112,13 +160,13 @@ TEST(LongNameCodes, FilePeriod) {
         {"thirty minutes", date(2024, 1, 1, 6), date(2024, 1, 1, 6, 29), 60, "30M"},
         {"one minute", date(2024, 1, 1), date(2024, 1, 1, 0, 0, 30), 30, "01M"},
         {"23 hours", date(2024, 1, 1), date(2024, 1, 1, 22, 59, 30), 30, "23H"},
-        {"one epoch, no interval", date(2024, 5, 5, 3, 2, 1), date(2024, 5, 5, 3, 2, 1), 0, "00M"},
+        {"one epoch, no interval", date(2024, 5, 5, 3, 2, 1), date(2024, 5, 5, 3, 2, 1), 0, "00U"},
         {"one epoch of 30 s", date(2024, 5, 5), date(2024, 5, 5), 30, "00U"},
         {"59 min 59 s", date(2024, 1, 1), date(2024, 1, 1, 0, 59, 58), 1, "00U"},
         {"90 minutes", date(2024, 1, 1), date(2024, 1, 1, 1, 29), 60, "00U"},
         {"two days", date(2024, 1, 1), date(2024, 1, 2, 23, 59, 30), 30, "00U"},
         {"first later than last", date(2024, 1, 1, 1), date(2024, 1, 1, 0, 30), 30, "00U"},
-        {"later by one interval", date(2024, 1, 1, 1), date(2024, 1, 1, 0, 59, 30), 30, "00M"},
+        {"later by one interval", date(2024, 1, 1, 1), date(2024, 1, 1, 0, 59, 30), 30, "00U"},
         {"a common year", date(2023, 1, 1), date(2023, 12, 31, 23, 59, 30), 30, "01Y"},
         {"a leap year", date(2024, 1, 1), date(2024, 12, 31, 23, 59, 30), 30, "01Y"},
         {"over a leap day", date(2024, 2, 28, 23, 30), date(2024, 2, 29, 0, 29, 30), 30, "01H"},
@@ -128,7 +176,9 @@ TEST(LongNameCodes, FilePeriod) {
         {"over a month end", date(2024, 4, 30, 12), date(2024, 5, 1, 11, 59, 30), 30, "01D"},
         {"seconds and interval rounded", date(2024, 1, 1), date(2024, 1, 1, 0, 14, 29.6f), 29.6f, "15M"},
         {"seconds rounded down", date(2024, 1, 1), date(2024, 1, 1, 0, 14, 30.4f), 30.4f, "15M"},
-        {"no receiver date at all", date(0, 0, 0), date(0, 0, 0), 0, "00M"},
+        {"no receiver date at all", date(0, 0, 0), date(0, 0, 0), 0, "00U"},
+        {"one epoch of 0.4 s", date(2024, 5, 5), date(2024, 5, 5), 0.4f, "00U"},
+        {"a minute of 1 s epochs", date(2024, 1, 1), date(2024, 1, 1, 0, 0, 59), 1, "01M"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(make_RINEX_file_duration(c.first.v, c.last.v, c.interval), c.code) << c.what;

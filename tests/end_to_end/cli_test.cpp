@@ -38,10 +38,26 @@ std::string tiny_log() {
     return epoch_time(0) + receiver_date(2024, 1, 1) + epoch_time(30000) + receiver_date(2024, 1, 1);
 }
 
+// `n` dated epochs `step_ms` apart from midnight of 1 January 2024.
+std::string epochs_log(int n, uint32_t step_ms) {
+    using namespace vlxlog;
+    std::string log;
+    for (int k = 0; k < n; ++k) log += epoch_time(static_cast<uint32_t>(k) * step_ms) + receiver_date(2024, 1, 1);
+    return log;
+}
+
 // The names of the files in a directory (not recursive).
 Names files_in(const std::string& dir) {
     Names n;
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) n.insert(e.path().filename().string());
+    return n;
+}
+
+// The files anywhere below a directory, by their paths from it.
+Names files_below(const std::string& dir) {
+    Names n;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+        if (!e.is_directory()) n.insert(fs::relative(e.path(), dir).string());
     return n;
 }
 
@@ -173,8 +189,8 @@ TEST(Cli, RejectedCommandLineGivesAReasonAndTheUsage) {
     EXPECT_EQ(files_in(dir), Names{"rover.bin"});
 }
 
-// Short names: the log name less its last four characters, the run year
-// less 2000, the type letter; next to the log.
+// Short names: the log name less its extension, the run year less 2000,
+// the type letter; next to the log.
 TEST(Cli, ShortNamesOfEveryFile) {
     const std::string y = run_year();
     struct Case {
@@ -187,7 +203,7 @@ TEST(Cli, ShortNamesOfEveryFile) {
         {"rover.bin", {"-rv", "4.00"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
         {"rover.bin", {"-rv", "4.01"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
         {"abc", {}, {"abc." + y + "o", "abc." + y + "p_MN.rnx"}},
-        {"ab.c", {}, {"." + y + "o", "." + y + "p_MN.rnx"}},  // exactly four characters: no base left
+        {"ab.c", {}, {"ab." + y + "o", "ab." + y + "p_MN.rnx"}},
         {"rover.bin",
          {"-rv", "3.05"},
          {"rover." + y + "o", "rover." + y + "N", "rover." + y + "I", "rover." + y + "G", "rover." + y + "L",
@@ -203,9 +219,9 @@ TEST(Cli, ShortNamesOfEveryFile) {
          {"-rv", "3.05", "-SN"},
          {"rover." + y + "o", "rover." + y + "N", "rover." + y + "I", "rover." + y + "G", "rover." + y + "L",
           "rover." + y + "C"}},
-        // Version 3.05 with long names requested: short names, no checks.
+        // Version 3.05 with long names requested: short names.
         {"rover.bin",
-         {"-rv", "3.05", "-ln", "-sc", "AB"},
+         {"-rv", "3.05", "-ln", "-sc", "ALGO"},
          {"rover." + y + "o", "rover." + y + "N", "rover." + y + "I", "rover." + y + "G", "rover." + y + "L",
           "rover." + y + "C"}},
         {"rover.bin",
@@ -222,9 +238,7 @@ TEST(Cli, ShortNamesOfEveryFile) {
          {"-SN", "-G", "-S", "-W"},
          {"rover." + y + "o", "rover." + y + "p_RN.rnx", "rover." + y + "p_EN.rnx", "rover." + y + "p_JN.rnx",
           "rover." + y + "p_CN.rnx", "rover." + y + "p_IN.rnx"}},
-        {"rover.bin",
-         {"-G", "-R", "-E", "-C", "-J", "-I", "-GC", "-S"},
-         {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {"rover.bin", {"-G", "-R", "-E", "-C", "-J", "-I", "-GC"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
     };
     for (const Case& c : cases) {
         std::string trace = c.log;
@@ -261,6 +275,46 @@ TEST(Cli, ShortNamesKeepTheDirectoryOfTheLog) {
     EXPECT_EQ(files_in(dir + "/sub/dir"),
               (Names{"rover.bin", "rover." + y + "o", "rover." + y + "p_MN.rnx", "rover." + y + "N"}));
     EXPECT_EQ(files_in(other), Names{});
+}
+
+// The stem is the file name less its extension (from its own last "."),
+// whole when it has none or is all extension; the files are made in the
+// log's folder and nowhere else, and none is hidden unless the log is.
+TEST(Cli, ShortNamesStayBesideTheLog) {
+    const std::string y = run_year();
+    struct Case {
+        std::string log;     // as given to -f, from the working directory
+        std::string folder;  // the log's folder
+        std::string stem;
+    };
+    const Case cases[] = {
+        {"./abcd", ".", "abcd"},
+        {"abcd", ".", "abcd"},
+        {"d/sub.d/ab", "d/sub.d", "ab"},
+        {"d/sub.d/ab.vlx", "d/sub.d", "ab"},
+        {"./d/sub.d/x.vlx", "d/sub.d", "x"},
+        {"log.data", ".", "log"},
+        {".vlx", ".", ".vlx"},
+        {"d/.vlx", "d", ".vlx"},
+        {"x.vlx", ".", "x"},
+        {"rover.2024.bin", ".", "rover.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        std::string dir = testfiles::temp_dir();
+        fs::create_directories(dir + "/" + c.folder);
+        ASSERT_TRUE(vlxlog::write_file(dir + "/" + c.log, tiny_log()));
+        const std::string at = c.folder == "." ? "" : c.folder + "/";
+        const std::string log_name = fs::path(c.log).filename().string();
+        Result r = run_converter({"-f", c.log}, dir);
+        expect_complete_run(r);
+        EXPECT_EQ(files_below(dir),
+                  (Names{at + log_name, at + c.stem + "." + y + "o", at + c.stem + "." + y + "p_MN.rnx"}));
+        // RINEX 3.05 names the same way.
+        r = run_converter({"-f", c.log, "-rv", "3.05", "-R", "-I", "-E", "-C"}, dir);
+        expect_complete_run(r);
+        EXPECT_EQ(files_below(dir).count(at + c.stem + "." + y + "N"), 1u);
+    }
 }
 
 TEST(Cli, ALogThatIsADirectoryIsAnError) {
@@ -386,14 +440,13 @@ TEST(CliLongNames, ObservationAndNavigationNamesInTheWorkingDirectory) {
         {{}, {"ZELK00USA_R_20240010000_01M_30S_MO.rnx", "ZELK00USA_R_20240010000_01M_MN.rnx"}},
         {{"-rv", "4.01", "-p", "60"},
          {"ZELK00USA_R_20240010000_01M_01M_MO.rnx", "ZELK00USA_R_20240010000_01M_MN.rnx"}},
-        {{"-p", "0"}, {"ZELK00USA_R_20240010000_01M_30S_MO.rnx", "ZELK00USA_R_20240010000_01M_MN.rnx"}},
         {{"-sc", "algo", "-mn", "1", "-rc", "2", "-cc", "can"},
          {"ALGO12CAN_R_20240010000_01M_30S_MO.rnx", "ALGO12CAN_R_20240010000_01M_MN.rnx"}},
-        {{"--sitecode", "Abcd", "--monument", "9", "--receiver", "z", "--country", "Deu", "-SN", "-J", "-S",
+        {{"--sitecode", "Abcd", "--monument", "9", "--receiver", "4", "--country", "Deu", "-SN", "-J", "-S",
           "-I"},
-         {"ABCD9ZDEU_R_20240010000_01M_30S_MO.rnx", "ABCD9ZDEU_R_20240010000_01M_GN.rnx",
-          "ABCD9ZDEU_R_20240010000_01M_RN.rnx", "ABCD9ZDEU_R_20240010000_01M_EN.rnx",
-          "ABCD9ZDEU_R_20240010000_01M_CN.rnx"}},
+         {"ABCD94DEU_R_20240010000_01M_30S_MO.rnx", "ABCD94DEU_R_20240010000_01M_GN.rnx",
+          "ABCD94DEU_R_20240010000_01M_RN.rnx", "ABCD94DEU_R_20240010000_01M_EN.rnx",
+          "ABCD94DEU_R_20240010000_01M_CN.rnx"}},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -412,33 +465,117 @@ TEST(CliLongNames, ObservationAndNavigationNamesInTheWorkingDirectory) {
     }
 }
 
-TEST(CliLongNames, AFieldThatFailsItsCheckEndsTheRunBeforeAnyFile) {
+// The data-frequency code: the frequency of sub-second logs (Hz, from
+// 100 Hz in hundreds of Hz), whole seconds as before, 00U for a log that
+// shows no interval; with -p the spacing that the written epochs have.
+TEST(CliLongNames, DataFrequencyOfEveryRate) {
     struct Case {
+        const char* what;
+        std::string log;
         std::vector<std::string> args;
-        const char* message;
+        const char* period_and_frequency;  // the observation name's fields after the start time
     };
     const Case cases[] = {
-        {{"-sc", "AB"}, "Wrong site code length"},
-        {{"-sc", "ABCDE", "-mn", "12"}, "Wrong site code length"},
-        {{"-mn", "12"}, "Wrong monument number length"},
-        {{"-rc", ""}, "Wrong receiver number length"},
-        {{"-cc", "US"}, "Wrong country code length"},
+        {"5 Hz", epochs_log(301, 200), {}, "_01M_05Z_"},
+        {"10 Hz", epochs_log(601, 100), {}, "_01M_10Z_"},
+        {"20 Hz", epochs_log(1201, 50), {}, "_01M_20Z_"},
+        {"100 Hz", epochs_log(6001, 10), {}, "_01M_01C_"},
+        {"2 Hz", epochs_log(120, 500), {}, "_01M_02Z_"},
+        {"1 Hz", epochs_log(60, 1000), {}, "_01M_01S_"},
+        {"30 s", tiny_log(), {}, "_01M_30S_"},
+        {"10 Hz, -p 1", epochs_log(600, 100), {"-p", "1"}, "_01M_01S_"},
+        {"1 Hz, -p 0.5", epochs_log(60, 1000), {"-p", "0.5"}, "_01M_01S_"},
+        {"1 Hz, -p 1.5", epochs_log(60, 1000), {"-p", "1.5"}, "_01M_03S_"},
+        {"one epoch", epochs_log(1, 1000), {}, "_00U_00U_"},
+        {"one epoch, -p 30", epochs_log(1, 1000), {"-p", "30"}, "_00U_30S_"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.what);
+        std::string dir = testfiles::temp_dir();
+        std::vector<std::string> args = {"-ln"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = convrun::convert_in(dir, c.log, args);
+        expect_complete_run(r);
+        const std::string obs = std::string("ZELK00USA_R_20240010000") + c.period_and_frequency + "MO.rnx";
+        EXPECT_EQ(files_in(dir).count(obs), 1u) << obs << " not among the files made";
+    }
+}
+
+// A value that would break the output ends the run with status 1 and one
+// line naming the option and the value, before the log is read and any
+// file is made.
+TEST(Cli, ValuesThatWouldBreakTheOutputAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::string metres = " (metres from -99999999.9999 to 999999999.9999)";
+    const Case cases[] = {
+        {{"-p", "0"}, "Invalid value for option -p: '0' (seconds above 0)"},
+        {{"--period", "-30"}, "Invalid value for option -p: '-30' (seconds above 0)"},
+        {{"-ln", "-sc", "AB"}, "Invalid value for option -sc: 'AB' (four letters or digits)"},
+        {{"-ln", "-sc", "../a"}, "Invalid value for option -sc: '../a' (four letters or digits)"},
+        {{"-ln", "-sc", "A B!"}, "Invalid value for option -sc: 'A B!' (four letters or digits)"},
+        {{"-rv", "3.05", "-ln", "-sc", "ABCDE", "-mn", "12"},
+         "Invalid value for option -sc: 'ABCDE' (four letters or digits)"},
+        {{"-ln", "-mn", "12"}, "Invalid value for option -mn: '12' (one digit)"},
+        {{"-ln", "-rc", "x"}, "Invalid value for option -rc: 'x' (one digit)"},
+        {{"-ln", "-rc", ""}, "Invalid value for option -rc: '' (one digit)"},
+        {{"-rv", "4.01", "-ln", "-cc", "US"}, "Invalid value for option -cc: 'US' (three letters)"},
+        {{"-DH", "1e12"}, "Invalid value for option -DH: '1000000000000'" + metres},
+        {{"-DE", "-1e8"}, "Invalid value for option -DE: '-100000000'" + metres},
+        {{"-DN", "1e9"}, "Invalid value for option -DN: '1000000000'" + metres},
+        {{"-G", "-R", "-E", "-C", "-J", "-I", "-GC", "-S"},
+         "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert"},
+        {{"-rv", "3.05", "-G", "-R", "-E", "-C", "-J", "-I", "-W"},
+         "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         std::string dir = testfiles::temp_dir();
         ASSERT_TRUE(vlxlog::write_file(dir + "/rover.bin", tiny_log()));
-        std::vector<std::string> args = {"-f", "rover.bin", "-ln"};
+        std::vector<std::string> args = {"-f", "rover.bin"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Result r = run_converter(args, dir);
-        if (first_pass_finds_no_dates(r)) GTEST_SKIP() << "this build has no first pass to find the dates";
         EXPECT_EQ(r.status, 1);
-        std::vector<std::string> l = lines_of(r.out);
-        ASSERT_FALSE(l.empty());
-        EXPECT_EQ(l.back(), c.message);
-        EXPECT_NE(r.out.find("Conversion in progress\n"), std::string::npos);
-        EXPECT_EQ(r.out.find("Preparing Observation data"), std::string::npos);
+        EXPECT_EQ(r.out, c.line + "\n");
+        EXPECT_EQ(r.err, "");
         EXPECT_EQ(files_in(dir), Names{"rover.bin"});
+    }
+}
+
+// The values at the edges of what each option takes convert the log.
+TEST(Cli, EveryValidValueIsAccepted) {
+    const std::string y = run_year();
+    struct Case {
+        std::vector<std::string> args;
+        Names made;  // besides the log
+    };
+    const std::vector<Case> cases = {
+        {{"-p", "0.001"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-p", "1e6"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-DH", "999999999.9999", "-DE", "-99999999.9999", "-DN", "-0.0001"},
+         {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-G", "-R", "-E", "-C", "-J", "-GC", "-S"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-sc", "../a", "-mn", "12", "-rc", "x", "-cc", "US"}, {"rover." + y + "o", "rover." + y + "p_MN.rnx"}},
+        {{"-ln", "-sc", "a1b2", "-mn", "9", "-rc", "0", "-cc", "deu"},
+         {"A1B290DEU_R_20240010000_01M_30S_MO.rnx", "A1B290DEU_R_20240010000_01M_MN.rnx"}},
+        {{"-ln", "-sc", "0000", "-mn", "0", "-rc", "9"},
+         {"000009USA_R_20240010000_01M_30S_MO.rnx", "000009USA_R_20240010000_01M_MN.rnx"}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += " " + a;
+        SCOPED_TRACE(trace);
+        std::string dir = testfiles::temp_dir();
+        ASSERT_TRUE(vlxlog::write_file(dir + "/rover.bin", tiny_log()));
+        std::vector<std::string> args = {"-f", "rover.bin"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run_converter(args, dir);
+        expect_complete_run(r);
+        Names expect = c.made;
+        expect.insert("rover.bin");
+        EXPECT_EQ(files_in(dir), expect);
     }
 }
 

@@ -4,6 +4,8 @@
 // and record of a log of one epoch (after a first pass over the same log).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -261,6 +263,98 @@ TEST(ObsPass, IntervalGridFromTheFirstWrittenEpoch) {
         std::vector<std::string> got;
         for (const auto& t : times) got.push_back(t.substr(11, 8));
         EXPECT_EQ(got, c.written) << c.requested << (c.with_end ? " TD" : "");
+    }
+}
+
+// The spacing of the epochs that a grid keeps from a log of one interval:
+// the first multiple of the log's interval on the grid. The grid compares
+// times of day, so a grid of more than a day keeps the epochs at the
+// origin's time of day.
+TEST(ObsPass, GridSpacingOnALogOfOneInterval) {
+    struct Case {
+        uint64_t data_ms;
+        uint32_t grid_ms;
+        uint64_t spacing_ms;
+    } cases[] = {
+        {1000, 500, 1000},
+        {1000, 1500, 3000},
+        {1000, 1000, 1000},
+        {1000, 30000, 30000},
+        {100, 250, 500},
+        {200, 300, 600},
+        {30000, 45000, 90000},
+        {30000, 20000, 60000},
+        {1000, 86400000, 86400000},
+        {1000, 172800000, 86400000},
+        {30000, 0xFFFFFFFFu, 86400000},
+        {7000, 86400000, 604800000},  // a week: the first time of day that the log's epochs repeat
+        {0, 1500, 1500},              // no data interval: the request
+        {1000, 0, 1000},              // no grid: every epoch
+        {uint64_t{1} << 62, 86400000 - 1, UINT64_MAX},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid_spacing_ms(c.data_ms, c.grid_ms), c.spacing_ms)
+            << c.data_ms << " ms, grid " << c.grid_ms << " ms";
+}
+
+// With "-p" the INTERVAL line holds the spacing that the written epochs
+// have, whatever the request: the request when it is a whole multiple of
+// the log's interval, else the spacing that the grid gives on the log; the
+// request for a file of one epoch. Checked against the epoch lines, after
+// the first pass over the same log.
+TEST(ObsPass, IntervalLineIsTheSpacingOfTheWrittenEpochs) {
+    struct Case {
+        const char* what;
+        uint32_t step_ms;
+        int epochs;
+        double requested;
+        const char* interval;  // the INTERVAL line's field, "" for no line
+        size_t written;
+    } cases[] = {
+        {"1 Hz, -p 0.5", 1000, 10, 0.5, "     1.000", 10},
+        {"1 Hz, -p 1.5", 1000, 10, 1.5, "     3.000", 4},
+        {"1 Hz, -p 0.4", 1000, 10, 0.4, "     2.000", 5},
+        {"1 Hz, -p 1", 1000, 10, 1, "     1.000", 10},
+        {"1 Hz, -p 2", 1000, 10, 2, "     2.000", 5},
+        {"1 Hz, -p 0.0004: no grid", 1000, 10, 0.0004, "     1.000", 10},
+        {"10 Hz, -p 0.25", 100, 30, 0.25, "     0.500", 6},
+        {"10 Hz, -p 1", 100, 30, 1, "     1.000", 3},
+        {"5 Hz, -p 0.3", 200, 30, 0.3, "     0.600", 10},
+        {"20 Hz, -p 0.1", 50, 30, 0.1, "     0.100", 15},
+        {"30 s, -p 45", 30000, 10, 45, "    90.000", 4},
+        {"30 s, -p 20", 30000, 10, 20, "    60.000", 5},
+        {"hourly, -p 172800: one epoch a day", H_MS, 27, 172800, " 86400.000", 2},
+        {"two epochs, -p 1.5: one written", 1000, 2, 1.5, "     1.500", 1},
+        {"one epoch, -p 0.5", 1000, 1, 0.5, "     0.500", 1},
+        {"one epoch, -p 999999", 1000, 1, 999999, "999999.000", 1},
+        {"one epoch, -p 1e6: beyond the field", 1000, 1, 1e6, "", 1},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        for (int k = 0; k < c.epochs; ++k) {
+            const uint64_t t = 10 * H_MS + 30 * M_MS + uint64_t{c.step_ms} * static_cast<uint64_t>(k);
+            log += vlxlog::epoch_time(static_cast<uint32_t>(t % 86400000)) +
+                   vlxlog::receiver_date(2024, 5, static_cast<uint8_t>(9 + t / 86400000)) +
+                   vlxlog::frame("TD", std::string(8, '\0'));
+        }
+        for (double version : {3.05, 4.0}) {
+            const std::string text = convert(log, version, c.requested);
+            std::string line;
+            for (const std::string& l : lines_of(text))
+                if (l.size() > 60 && l.substr(60) == "INTERVAL") line = l + "\n";
+            EXPECT_EQ(line, *c.interval ? H(c.interval, "INTERVAL") : "") << c.what << ", " << version;
+            // The epoch lines are as far apart as the line says.
+            const std::vector<std::string> times = epoch_times(text);
+            EXPECT_EQ(times.size(), c.written) << c.what;
+            for (size_t k = 1; k < times.size(); ++k) {
+                auto ms_of = [](const std::string& t) {
+                    return std::lround((std::stoi(t.substr(8, 2)) * 86400 + std::stoi(t.substr(11, 2)) * 3600 +
+                                        std::stoi(t.substr(14, 2)) * 60 + std::stod(t.substr(17))) * 1000);
+                };
+                EXPECT_EQ(ms_of(times[k]) - ms_of(times[k - 1]), std::lround(std::stod(line.substr(0, 10)) * 1000))
+                    << c.what << ": " << times[k - 1] << " to " << times[k];
+            }
+        }
     }
 }
 
