@@ -30,6 +30,7 @@ std::string Time_marker;
 double APPR_POS_X, APPR_POS_Y, APPR_POS_Z;
 double RcvTimeOffset;
 int32_t Leap_sec;
+bool Leap_sec_known;
 int32_t SYS_NUM;
 Ant_Par Ant_Parameters;
 int gps_sys, glo_sys, gal_sys, qzss_sys, bds_sys, navic_sys, sbas_sys;
@@ -139,6 +140,7 @@ void reset_stores() {
     APPR_POS_X = APPR_POS_Y = APPR_POS_Z = 0;
     RcvTimeOffset = 0;
     Leap_sec = 0;
+    Leap_sec_known = false;
     SYS_NUM = 0;
     Ant_Parameters = Ant_Par{};
     for (int32_t& v : GLO_SLOT_ARR) v = 0;

@@ -83,6 +83,9 @@ extern std::string RCV_NAME, RCV_ID, RCV_IGS, FW_VER, ANT_Type, SYS_MARKER, OBSE
 extern double APPR_POS_X, APPR_POS_Y, APPR_POS_Z;
 extern double RcvTimeOffset;
 extern int32_t Leap_sec;
+// A message of the log gave Leap_sec; without one the headers have no
+// LEAP SECONDS line (0 would be a false value, not an unknown one).
+extern bool Leap_sec_known;
 extern int32_t SYS_NUM;  // systems in the last "SX" list
 
 // Antenna offsets from the antenna-information message.

@@ -222,6 +222,7 @@ TEST(UtcDecode, FieldsWeeksAndLeapSeconds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         Leap_sec = 5;
+        Leap_sec_known = false;
         run_log(dated() + utc_msg(c.id, u));
         ASSERT_EQ(*c.count, 1);
         const UTC_Par& r = (*c.store)[0];
@@ -236,6 +237,39 @@ TEST(UtcDecode, FieldsWeeksAndLeapSeconds) {
         EXPECT_EQ(r.dtLSF, 19);
         expect_date(r.date, 2024, 3, 15, 12, 34, 56);
         EXPECT_EQ(Leap_sec, c.gives_leap_sec ? -18 : 5);
+        EXPECT_EQ(Leap_sec_known, c.gives_leap_sec);
+    }
+}
+
+// The leap seconds are known only after a message that gives them has been
+// stored: a GPS, QZSS, Galileo or SBAS UTC message, also one that gives 0.
+// BeiDou, NavIC, GLONASS and ionosphere messages leave them unknown, and
+// so does an SBAS message that brings no body.
+TEST(UtcDecode, LeapSecondsKnownOnlyFromTheMessagesThatGiveThem) {
+    const Utc zero_leap{1e-9, 0, 100, 252, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::string log;
+        bool known;
+    };
+    const Case cases[] = {
+        {"UO", utc_msg("UO", zero_leap), true},
+        {"QU", utc_msg("QU", zero_leap), true},
+        {"EU", eu_msg(zero_leap, 0, 0, 0, 0), true},
+        {"WU", wu_msg(zero_leap), true},
+        {"CU", utc_msg("CU", zero_leap), false},
+        {"IU", utc_msg("IU", zero_leap), false},
+        {"NU", nu_msg(-1e-8, 0), false},
+        {"IO", iono_msg("IO", klob(1e-8f)), false},
+        {"WU without its body", frame("WU", utc_payload(zero_leap)), false},
+        {"no message", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_stores();
+        run_log(dated() + c.log);
+        EXPECT_EQ(Leap_sec_known, c.known);
+        EXPECT_EQ(Leap_sec, 0);
     }
 }
 
@@ -306,6 +340,7 @@ TEST(UtcDecode, GalileoGpsOffset) {
     EXPECT_EQ(r.t0G, 345600u);
     EXPECT_EQ(r.WN0G, 2301);
     EXPECT_EQ(Leap_sec, -18);
+    EXPECT_TRUE(Leap_sec_known);
     expect_date(r.date, 2024, 3, 15, 12, 34, 56);
 }
 
@@ -326,6 +361,7 @@ TEST(UtcDecode, SbasRecordKeepsTheRestAsReceived) {
     EXPECT_EQ(r.w28, 0xBEEF);
     EXPECT_EQ(r.b30, 0x7F);
     EXPECT_EQ(Leap_sec, 18);
+    EXPECT_TRUE(Leap_sec_known);
 }
 
 // The reader stores no body for an "WU" of another length; such a message
