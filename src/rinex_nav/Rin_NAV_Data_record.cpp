@@ -610,8 +610,9 @@ int Add_BDS_Nav_File_iono_mixed(std::ofstream& os) {
 // without a Galileo ephemeris, whose empty record would state zeros at no
 // date.
 int Add_GAL_Nav_File_iono_mixed(std::ofstream& os) {
-    if (GAL_SV_index < 1 || GAL_Eph.empty()) return 1;
-    const GAL_Ephemeris& e = GAL_Eph[0];
+    const GAL_Ephemeris* source = GAL_iono_source();
+    if (source == nullptr) return 1;
+    const GAL_Ephemeris& e = *source;
     put_record_head(os, "ION", "E", "   ", "IFNV");
     std::string line = "    ";
     put_float_date(line, e.clock_epoch.v);

@@ -50,3 +50,8 @@ bool isValidBdsIon(const Iono_Par& rec);
 // 0 - tau_c, so that no message gives 0, not -0) and GLGP a0 = tau_GPS.
 double GLO_GLUT_a0();
 double GLO_GLGP_a0();
+
+// The Galileo ephemeris whose coefficients the ionosphere line (3.05) and
+// record (RINEX 4) carry: the first record of the ordered store; nullptr
+// when the log held no Galileo ephemeris.
+const GAL_Ephemeris* GAL_iono_source();

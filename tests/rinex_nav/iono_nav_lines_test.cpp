@@ -145,17 +145,20 @@ TEST_F(IonoCorrLines, BdsCountBeyondTheStoreStopsAtItsEnd) {
     EXPECT_EQ(capture(Add_BDS_Nav_File_iono), "");
 }
 
-// RINEX 3.05 keeps its GAL line without an ephemeris: a header line of
-// zeros states no date.
+// The GAL line carries the coefficients of the first Galileo ephemeris;
+// none without one (its empty record would state zeros no message gave).
 TEST_F(IonoCorrLines, GalileoLineFromTheFirstEphemeris) {
-    EXPECT_EQ(capture(Add_GAL_Nav_File_iono),
-              "GAL    0.0000e+00  0.0000e+00  0.0000e+00  0.0000e+00       IONOSPHERIC CORR\n");
     GAL_Eph[0].ai0 = 62.25f;
     GAL_Eph[0].ai1 = -0.1796875f;
     GAL_Eph[0].ai2 = 0.01171875f;
     GAL_Eph[1].ai0 = 99.0f;
+    EXPECT_EQ(capture(Add_GAL_Nav_File_iono), "");
+    GAL_SV_index = 2;
     EXPECT_EQ(capture(Add_GAL_Nav_File_iono),
               "GAL    6.2250e+01 -1.7969e-01  1.1719e-02  0.0000e+00       IONOSPHERIC CORR\n");
+    GAL_Eph[0].ai0 = GAL_Eph[0].ai1 = GAL_Eph[0].ai2 = 0;  // an ephemeris of zeros gave zeros
+    EXPECT_EQ(capture(Add_GAL_Nav_File_iono),
+              "GAL    0.0000e+00  0.0000e+00  0.0000e+00  0.0000e+00       IONOSPHERIC CORR\n");
 }
 
 TEST(BdsIonoPlausibility, EachRuleRejects) {
@@ -217,31 +220,54 @@ TEST_F(TimeCorrLines, GpsRecordsBesidesThoseOfZeros) {
               "GPUT  1.8626451492e-09 8.881784197e-16      1 2302          TIME SYSTEM CORR\n");
 }
 
-// NavIC, BeiDou and Galileo leave out a record with A0 = 0 and go on.
-TEST_F(TimeCorrLines, OtherSystemsLeaveOutZeroA0) {
+// NavIC, BeiDou and Galileo, like GPS, leave out only a record whose offset
+// and drift are both 0, and go on; an offset of 0 with a drift is written
+// (BeiDou broadcasts A0 = 0 routinely).
+TEST_F(TimeCorrLines, OtherSystemsLeaveOutOnlyRecordsOfZeros) {
+    const UTC_Par zeros{0, 0, 0, 7, 899, 18, 0, 0, 0, {}, {}};
     const UTC_Par first{P29, 0, 0, 14, 900, 18, 0, 0, 0, {}, {}};
     const UTC_Par zero_a0{0, F50, 0, 7, 901, 18, 0, 0, 0, {}, {}};
     const UTC_Par third{-P29, 0, 0, 21, 902, 18, 0, 0, 0, {}, {}};
-    for (std::vector<UTC_Par>* store : {&NavIC_UTC_Par, &BDS_UTC_Par}) {
-        (*store)[0] = zero_a0;
-        (*store)[1] = first;
-        (*store)[2] = zero_a0;
-        (*store)[3] = third;
+    const UTC_Par recs[] = {zeros, first, zero_a0, zeros, third};
+    for (int i = 0; i < 5; ++i) {
+        NavIC_UTC_Par[i] = BDS_UTC_Par[i] = recs[i];
+        static_cast<UTC_Par&>(GAL_UTC_Par[i]) = recs[i];
     }
-    NavIC_UTC_Par_n = BDS_UTC_Par_n = 4;
-    EXPECT_EQ(capture(Add_NavIC_Nav_File_Time_corr),
-              "IRUT  1.8626451492e-09 0.000000000e+00     14  900          TIME SYSTEM CORR\n"
-              "IRUT -1.8626451492e-09 0.000000000e+00     21  902          TIME SYSTEM CORR\n");
-    EXPECT_EQ(capture(Add_BDS_Nav_File_Time_corr),
-              "BDUT  1.8626451492e-09 0.000000000e+00     14  900          TIME SYSTEM CORR\n"
-              "BDUT -1.8626451492e-09 0.000000000e+00     21  902          TIME SYSTEM CORR\n");
+    NavIC_UTC_Par_n = BDS_UTC_Par_n = GAL_UTC_Par_n = 5;
+    struct Case {
+        int (*writer)(std::ofstream&);
+        std::string id;
+    };
+    for (const Case& c : {Case{Add_NavIC_Nav_File_Time_corr, "IRUT "}, Case{Add_BDS_Nav_File_Time_corr, "BDUT "},
+                          Case{Add_GAL_Nav_File_Time_corr, "GAUT "}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(capture(c.writer),
+                  c.id + " 1.8626451492e-09 0.000000000e+00     14  900          TIME SYSTEM CORR\n" + c.id +
+                      " 0.0000000000e+00 8.881784197e-16      7  901          TIME SYSTEM CORR\n" + c.id +
+                      "-1.8626451492e-09 0.000000000e+00     21  902          TIME SYSTEM CORR\n");
+    }
 }
 
-// All GAUT lines (records with A0 not 0), then a GAGP line for every
-// record with a0G not 0, at the offset's own reference time and week
-// (t0G, WN0G), also where its week is not that of the UTC parameters.
+// GAGP likewise: a GPS offset of 0 with a drift is written, one of zeros
+// is not.
+TEST_F(TimeCorrLines, GalileoGpsOffsetOfZeroWithADrift) {
+    GAL_UTC_Par[0].a1G = 0;  // offset and drift 0: no line
+    GAL_UTC_Par[0].t0G = 3600;
+    GAL_UTC_Par[0].WN0G = 2299;
+    GAL_UTC_Par[1].a1G = F50;
+    GAL_UTC_Par[1].t0G = 86400;
+    GAL_UTC_Par[1].WN0G = 2300;
+    GAL_UTC_Par_n = 2;
+    EXPECT_EQ(capture(Add_GAL_Nav_File_Time_corr),
+              "GAGP  0.0000000000e+00 8.881784197e-16  86400 2300          TIME SYSTEM CORR\n");
+}
+
+// All GAUT lines (records with A0 or A1 not 0), then a GAGP line for
+// every record with a0G or a1G not 0, at the offset's own reference time
+// and week (t0G, WN0G), also where its week is not that of the UTC
+// parameters.
 TEST_F(TimeCorrLines, GalileoUtcLinesThenGpsOffsetLines) {
-    GAL_UTC_Par[0].A0 = 0;  // no GAUT line, but a GAGP line
+    GAL_UTC_Par[0].A0 = 0;  // no GAUT line (A1 is 0 too), but a GAGP line
     GAL_UTC_Par[0].tot = 172800;
     GAL_UTC_Par[0].WNt = 2299;
     GAL_UTC_Par[0].a0G = static_cast<float>(P30);
@@ -251,7 +277,7 @@ TEST_F(TimeCorrLines, GalileoUtcLinesThenGpsOffsetLines) {
     GAL_UTC_Par[1].A1 = F50;
     GAL_UTC_Par[1].tot = 259200;
     GAL_UTC_Par[1].WNt = 2300;
-    GAL_UTC_Par[1].a0G = 0;  // no GAGP line
+    GAL_UTC_Par[1].a0G = 0;  // no GAGP line (a1G is 0 too)
     GAL_UTC_Par[2] = GAL_UTC_Par[1];
     GAL_UTC_Par[2].A0 = -P29;
     GAL_UTC_Par[2].a0G = static_cast<float>(-P30);
