@@ -809,11 +809,22 @@ void decode_WU() {
     give_leap_sec(b.dtLS);
 }
 
-// GLONASS: one record, overwritten by every message.
+// GLONASS: only the last record is compared (the whole body as received);
+// the store only grows.
 void decode_NU() {
-    GLO_Time_Par.corr0 = rd_f64(NU, 0);
-    GLO_Time_Par.corr1 = rd_f32(NU, 8);
-    for (int i = 0; i < 8; ++i) GLO_Time_Par.rest[i] = NU[12 + i];
-    GLO_Time_Par.has_message = true;
-    GLO_Time_Par.received = Epoch_reading;
+    GLO_Time_Parameters b{};
+    b.corr0 = rd_f64(NU, 0);
+    b.corr1 = rd_f32(NU, 8);
+    for (int i = 0; i < 8; ++i) b.rest[i] = NU[12 + i];
+    const int32_t n = append_slot(GLO_Time_Par, GLO_Time_Par_n);
+    if (n < 0) return;
+    if (n >= 1) {
+        const GLO_Time_Parameters& last = GLO_Time_Par[n - 1];
+        if (last.corr0 == b.corr0 && last.corr1 == b.corr1 && std::memcmp(last.rest, b.rest, sizeof b.rest) == 0)
+            return;
+    }
+    if (store_full(n, STORE_GLO_TIME, mix(mix(mix(0, bits_of(b.corr0)), bits_of(b.corr1)), rd_u64(NU, 12)))) return;
+    b.received = Epoch_reading;
+    GLO_Time_Par[n] = b;
+    GLO_Time_Par_n = n + 1;
 }

@@ -234,17 +234,19 @@ int Add_GAL_Nav_File_Time_corr(std::ofstream& os) {
     return 1;
 }
 
-// GLONASS, from the time message (zeros without one): GLUT is GLONASS time
-// to UTC(SU), GLGP GLONASS to GPS time, each an offset without drift or
-// reference time.
+// GLONASS: a GLUT and a GLGP line per stored time message, in store
+// order; none without one. GLUT is GLONASS time to UTC(SU), GLGP GLONASS
+// to GPS time, each an offset without drift or reference time.
 int Add_GLO_Nav_File_Time_corr(std::ofstream& os) {
-    put_time_corr(os, "GLUT", GLO_GLUT_a0(), 0.0, 0, 0);
-    put_time_corr(os, "GLGP", GLO_GLGP_a0(), 0.0, 0, 0);
+    each_stored(GLO_Time_Par, GLO_Time_Par_n, [&](const GLO_Time_Parameters& r) {
+        put_time_corr(os, "GLUT", GLO_GLUT_a0(r), 0.0, 0, 0);
+        put_time_corr(os, "GLGP", GLO_GLGP_a0(r), 0.0, 0, 0);
+    });
     return 1;
 }
 
-double GLO_GLUT_a0() { return 0.0 - GLO_Time_Par.corr0; }
-double GLO_GLGP_a0() { return GLO_Time_Par.corr1; }
+double GLO_GLUT_a0(const GLO_Time_Parameters& r) { return 0.0 - r.corr0; }
+double GLO_GLGP_a0(const GLO_Time_Parameters& r) { return r.corr1; }
 
 const GAL_Ephemeris* GAL_iono_source() { return GAL_SV_index >= 1 && !GAL_Eph.empty() ? &GAL_Eph[0] : nullptr; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/converter_run.h"
+#include "support/eph_builder.h"
 #include "support/files.h"
 #include "support/gps_eph_builder.h"
 #include "support/iono_utc_builder.h"
@@ -242,4 +243,60 @@ TEST(IonoNavRun, OffsetOfZeroWithADriftHasItsLine) {
     EXPECT_EQ(corr_lines(read_file(stem + "L")),
               "GAUT  0.0000000000e+00 8.881784197e-16 259200 2300          TIME SYSTEM CORR\n"
               "GAGP  0.0000000000e+00-8.881784197e-16 345600 2300          TIME SYSTEM CORR\n");
+}
+
+// Without a GLONASS time message the GLONASS file has no GLUT or GLGP
+// line, and without a Galileo ephemeris the Galileo file no GAL line;
+// RINEX 4 has no record of them either. A Galileo ephemeris brings the
+// GAL line, with its coefficients.
+TEST(IonoNavRun, NoGlonassOrGalileoLinesWithoutTheirMessages) {
+    GpsEphFields g3;
+    g3.prn = 3;
+    g3.week = 248;
+    const std::string log = epoch_time(45296789) + receiver_date(2024, 3, 15) + gps_eph(g3) +
+                            utc_msg("UO", Utc{-P29, -F50, 405504, 252, 18, 0, 0, 18});
+    const std::string dir = testfiles::temp_dir();
+    const std::string stem = dir + "/rover." + run_year();
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "3.05"}).status, 0);
+    EXPECT_EQ(corr_lines(read_file(stem + "G")), "");
+    EXPECT_EQ(corr_lines(read_file(stem + "L")), "");
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "4.00"}).status, 0);
+    const std::string nav = read_file(stem + "p_MN.rnx");
+    EXPECT_EQ(nav.find("> STO R"), std::string::npos);
+    EXPECT_EQ(nav.find("> ION E"), std::string::npos);
+
+    KeplerFields e11;
+    e11.prn = 11;
+    e11.week = 248;
+    GalFields gal;
+    gal.ai0 = 62.25f;
+    gal.ai1 = -0.1796875f;
+    gal.ai2 = 0.01171875f;
+    ASSERT_EQ(convrun::convert_in(dir, log + gal_eph(e11, gal), {"-rv", "3.05"}).status, 0);
+    EXPECT_EQ(corr_lines(read_file(stem + "L")),
+              "GAL    6.2250e+01 -1.7969e-01  1.1719e-02  0.0000e+00       IONOSPHERIC CORR\n");
+}
+
+// Two GLONASS time messages on two days (the offsets change daily), each
+// sent again: two GLUT/GLGP line pairs in the 3.05 header, in the order of
+// the log, and two STO R pairs in RINEX 4, each with its own values and
+// dated by its own first reception.
+TEST(IonoNavRun, EveryGlonassTimeMessageKept) {
+    std::string log = epoch_time(45296789) + receiver_date(2024, 3, 15) + nu_msg(-P29, F30) +
+                      epoch_time(45356789) + nu_msg(-P29, F30) + epoch_time(3600000) +
+                      receiver_date(2024, 3, 16) + nu_msg(P29, -F30) + epoch_time(3660000) + nu_msg(P29, -F30);
+    const std::string dir = testfiles::temp_dir();
+    const std::string stem = dir + "/rover." + run_year();
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "3.05"}).status, 0);
+    EXPECT_EQ(corr_lines(read_file(stem + "G")),
+              "GLUT  1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLUT -1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLGP -9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "4.01", "-SN"}).status, 0);
+    EXPECT_EQ(body(read_file(stem + "p_RN.rnx")),
+              STO_R + sto("> STO R   FDMA", "2024 03 16 00 00 00", "GLUT", "UTC(SU)",
+                          "-1.862645149231e-09 0.000000000000e+00 0.000000000000e+00", "     5.220000000000e+05") +
+                  sto("> STO R   FDMA", "2024 03 16 00 00 00", "GLGP", "",
+                      "-9.313225746155e-10 0.000000000000e+00 0.000000000000e+00", "     5.220000000000e+05"));
 }

@@ -302,32 +302,36 @@ TEST_F(TimeCorrLines, CountBeyondTheStoreStopsAtItsEnd) {
         GAL_UTC_Par[i].A0 = P29;
         GAL_UTC_Par[i].a0G = 1;
     }
-    GPS_UTC_Par_n = NavIC_UTC_Par_n = BDS_UTC_Par_n = GAL_UTC_Par_n = UTC_STORE_SIZE + 50;
+    GPS_UTC_Par_n = NavIC_UTC_Par_n = BDS_UTC_Par_n = GAL_UTC_Par_n = GLO_Time_Par_n = UTC_STORE_SIZE + 50;
     for (auto w : {Add_GPS_Nav_File_Time_corr, Add_NavIC_Nav_File_Time_corr, Add_BDS_Nav_File_Time_corr}) {
         std::string out = capture(w);
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), UTC_STORE_SIZE);
     }
-    std::string out = capture(Add_GAL_Nav_File_Time_corr);
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * UTC_STORE_SIZE);
+    for (auto w : {Add_GAL_Nav_File_Time_corr, Add_GLO_Nav_File_Time_corr}) {
+        std::string out = capture(w);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * UTC_STORE_SIZE);
+    }
 }
 
-// GLONASS from the time message: GLUT a0 = -tau_c (the double), GLGP a0 =
-// tau_GPS (the float), both with a1 = 0, T = 0 and W = 0. Without a
-// message both are zeros.
-TEST_F(TimeCorrLines, GlonassLinesAlwaysWritten) {
-    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
-              "GLUT  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
-              "GLGP  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
-    GLO_Time_Par.corr0 = -P29;
-    GLO_Time_Par.corr1 = static_cast<float>(P30);
+// GLONASS: a GLUT and a GLGP line per stored time message, in store order,
+// each with its own values: GLUT a0 = -tau_c (the double), GLGP a0 =
+// tau_GPS (the float), both with a1 = 0, T = 0 and W = 0. A message of
+// zeros is a message; without any there is no line.
+TEST_F(TimeCorrLines, GlonassLinePairPerTimeMessage) {
+    GLO_Time_Par[0].corr0 = -P29;
+    GLO_Time_Par[0].corr1 = static_cast<float>(P30);
+    GLO_Time_Par[1].corr0 = P29;
+    GLO_Time_Par[1].corr1 = static_cast<float>(-P30);
+    GLO_Time_Par[3].corr0 = P30;  // at the count: not stored
+    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr), "");
+    GLO_Time_Par_n = 3;
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
               "GLUT  1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
-              "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
-    GLO_Time_Par.corr0 = P29;
-    GLO_Time_Par.corr1 = static_cast<float>(-P30);
-    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
+              "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
               "GLUT -1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
-              "GLGP -9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
+              "GLGP -9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLUT  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLGP  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
 }
 
 // Whatever the type, the signs and the width of the numbers, the fields
@@ -343,8 +347,9 @@ TEST_F(TimeCorrLines, EveryTypeInTheSameColumns) {
     GAL_UTC_Par[0].a1G = -F50;
     GPS_UTC_Par_n = NavIC_UTC_Par_n = GAL_UTC_Par_n = 1;
     BDS_UTC_Par_n = 2;
-    GLO_Time_Par.corr0 = P29;
-    GLO_Time_Par.corr1 = static_cast<float>(-P30);
+    GLO_Time_Par[0].corr0 = P29;
+    GLO_Time_Par[0].corr1 = static_cast<float>(-P30);
+    GLO_Time_Par_n = 1;
     std::string all;
     for (auto w : {Add_GPS_Nav_File_Time_corr, Add_NavIC_Nav_File_Time_corr, Add_BDS_Nav_File_Time_corr,
                    Add_GAL_Nav_File_Time_corr, Add_GLO_Nav_File_Time_corr})
@@ -369,6 +374,7 @@ TEST_F(TimeCorrLines, EveryTypeInTheSameColumns) {
 // The header numbers take a "D" exponent when written for RINEX 4.
 TEST_F(TimeCorrLines, ExponentLetterFollowsTheVersion) {
     Rinex_Ver = 4.0;
+    GLO_Time_Par_n = 1;
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
               "GLUT  0.0000000000D+00 0.000000000D+00      0    0          TIME SYSTEM CORR\n"
               "GLGP  0.0000000000D+00 0.000000000D+00      0    0          TIME SYSTEM CORR\n");
@@ -513,34 +519,35 @@ TEST(StoRecords, GalileoGpsOffsetRecordsAfterTheUtcRecords) {
 TEST(StoRecords, CountBeyondTheStoreStopsAtItsEnd) {
     GPS_UTC_Par_n = UTC_STORE_SIZE + 50;
     GAL_UTC_Par_n = UTC_STORE_SIZE + 50;
+    GLO_Time_Par_n = UTC_STORE_SIZE + 50;
     std::string out = capture(Add_GPS_Nav_File_Time_corr_mixed);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3 * UTC_STORE_SIZE);
     out = capture(Add_GAL_Nav_File_Time_corr_mixed);  // GAUT and GAGP
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * 3 * UTC_STORE_SIZE);
+    out = capture(Add_GLO_Nav_File_Time_corr_mixed);  // GLUT and GLGP
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * 3 * UTC_STORE_SIZE);
 }
 
-// GLONASS: a GLUT record (to UTC(SU), a0 = -tau_c) and a GLGP record
-// (a0 = tau_GPS, the sign of the 3.05 line), dated by the day of the time
-// message and with its reception time; none without a message, whose
-// record of zeros would carry no date.
-TEST(StoRecords, GlonassRecordsOfTheTimeMessage) {
+// GLONASS: per stored time message a GLUT record (to UTC(SU), a0 =
+// -tau_c) and a GLGP record (a0 = tau_GPS, the sign of the 3.05 line), in
+// store order, each dated by the day of its own message and with its
+// reception time; a message of zeros is a message. None without a message,
+// whose record of zeros would carry no date.
+TEST(StoRecords, GlonassRecordsOfEachTimeMessage) {
+    GLO_Time_Par[0].corr0 = -P29;
+    GLO_Time_Par[0].corr1 = static_cast<float>(-P30);
+    GLO_Time_Par[0].received = FRI;
+    GLO_Time_Par[1].received = SAT;
+    GLO_Time_Par[2] = GLO_Time_Par[0];  // at the count: not stored
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr_mixed), "");
-    GLO_Time_Par.corr0 = -P29;
-    GLO_Time_Par.corr1 = static_cast<float>(-P30);
-    GLO_Time_Par.has_message = true;
-    GLO_Time_Par.received = FRI;
+    GLO_Time_Par_n = 2;
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr_mixed),
               "> STO R   FDMA\n"
               "    2024 03 15 00 00 00 GLUT                                  UTC(SU)           \n" +
                   TX_FRI + " 1.862645149231e-09 0.000000000000e+00 0.000000000000e+00\n"
               "> STO R   FDMA\n"
               "    2024 03 15 00 00 00 GLGP                                                    \n" +
-                  TX_FRI + "-9.313225746155e-10 0.000000000000e+00 0.000000000000e+00\n");
-    // A message of zeros is a message: its values are written.
-    GLO_Time_Par.corr0 = 0;
-    GLO_Time_Par.corr1 = 0;
-    GLO_Time_Par.received = SAT;
-    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr_mixed),
+                  TX_FRI + "-9.313225746155e-10 0.000000000000e+00 0.000000000000e+00\n"
               "> STO R   FDMA\n"
               "    2024 03 16 00 00 00 GLUT                                  UTC(SU)           \n" +
                   TX_SAT + " 0.000000000000e+00 0.000000000000e+00 0.000000000000e+00\n"
