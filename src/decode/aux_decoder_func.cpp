@@ -648,6 +648,12 @@ uint64_t utc_key(const UTC_body& b, uint16_t week_add) {
     return mix(mix(mix(mix(0, bits_of(b.A0)), bits_of(b.A1)), b.tot), static_cast<uint16_t>(b.WNt + week_add));
 }
 
+// The leap seconds of a stored UTC record, which the headers state.
+void give_leap_sec(int8_t dtLS) {
+    Leap_sec = dtLS;
+    Leap_sec_known = true;
+}
+
 void store_utc(const UTC_body& b, uint16_t week, UTC_Par& r) {
     r.A0 = b.A0;
     r.A1 = b.A1;
@@ -677,7 +683,7 @@ void decode_utc_last(const unsigned char* msg, std::vector<UTC_Par>& store, int3
     if (store_full(n, id, utc_key(b, week_add))) return;
     store_utc(b, static_cast<uint16_t>(b.WNt + week_add), store[n]);
     count = n + 1;
-    if (gives_leap_sec) Leap_sec = b.dtLS;
+    if (gives_leap_sec) give_leap_sec(b.dtLS);
 }
 
 // Whether any of records 0..n-1 carries these A0, A1, tot and full week.
@@ -768,7 +774,7 @@ void decode_EU() {
     r.t0G = rd_u32(EU, 31);
     r.WN0G = static_cast<uint16_t>(rd_u16(EU, 35) + WEEK_ROLLOVER);
     GAL_UTC_Par_n = n + 1;
-    Leap_sec = b.dtLS;
+    give_leap_sec(b.dtLS);
 }
 
 // SBAS: only the last record is compared. The reader fills the body only
@@ -800,14 +806,25 @@ void decode_WU() {
     r.w28 = rd_u16(WU, 28);
     r.b30 = rd_u8(WU, 30);
     SBAS_UTC_Par_n = n + 1;
-    Leap_sec = b.dtLS;
+    give_leap_sec(b.dtLS);
 }
 
-// GLONASS: one record, overwritten by every message.
+// GLONASS: only the last record is compared (the whole body as received);
+// the store only grows.
 void decode_NU() {
-    GLO_Time_Par.corr0 = rd_f64(NU, 0);
-    GLO_Time_Par.corr1 = rd_f32(NU, 8);
-    for (int i = 0; i < 8; ++i) GLO_Time_Par.rest[i] = NU[12 + i];
-    GLO_Time_Par.has_message = true;
-    GLO_Time_Par.received = Epoch_reading;
+    GLO_Time_Parameters b{};
+    b.corr0 = rd_f64(NU, 0);
+    b.corr1 = rd_f32(NU, 8);
+    for (int i = 0; i < 8; ++i) b.rest[i] = NU[12 + i];
+    const int32_t n = append_slot(GLO_Time_Par, GLO_Time_Par_n);
+    if (n < 0) return;
+    if (n >= 1) {
+        const GLO_Time_Parameters& last = GLO_Time_Par[n - 1];
+        if (last.corr0 == b.corr0 && last.corr1 == b.corr1 && std::memcmp(last.rest, b.rest, sizeof b.rest) == 0)
+            return;
+    }
+    if (store_full(n, STORE_GLO_TIME, mix(mix(mix(0, bits_of(b.corr0)), bits_of(b.corr1)), rd_u64(NU, 12)))) return;
+    b.received = Epoch_reading;
+    GLO_Time_Par[n] = b;
+    GLO_Time_Par_n = n + 1;
 }

@@ -66,7 +66,7 @@ void each_reception(F f) {
     each_stored(BDS_UTC_Par, BDS_UTC_Par_n, received);
     each_stored(NavIC_UTC_Par, NavIC_UTC_Par_n, received);
     each_stored(GAL_UTC_Par, GAL_UTC_Par_n, received);
-    if (GLO_Time_Par.has_message) f(GLO_Time_Par.received);
+    each_stored(GLO_Time_Par, GLO_Time_Par_n, received);
 }
 
 }  // namespace

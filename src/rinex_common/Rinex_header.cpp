@@ -51,6 +51,7 @@ void Add_pgm_run_by_date(std::ostream& os) {
 }
 
 int Add_leap_sec(std::ofstream& os) {
+    if (!Leap_sec_known) return 1;
     std::string line;
     fmt_int(line, Leap_sec, 6);
     put_header_line(os, line, "LEAP SECONDS");

@@ -18,4 +18,6 @@ void get_cur_time();
 // The "PGM / RUN BY / DATE" line, the same in every header of a run.
 void Add_pgm_run_by_date(std::ostream& os);
 // "LEAP SECONDS": Leap_sec in the first 6 columns; written and flushed.
+// The line is optional: none when no message of the log gave the leap
+// seconds (Leap_sec_known). Returns 1 either way: the line is settled.
 int Add_leap_sec(std::ofstream& os);

@@ -555,20 +555,21 @@ int Add_GAL_Nav_File_Time_corr_mixed(std::ofstream& os) {
     return 1;
 }
 
-// GLONASS: a GLUT and a GLGP record when the log held a time message,
-// dated by the day it arrived, with the offsets of the 3.05 lines and the
-// reception time of the message. Without one there is nothing to state
-// (a record of zeros would carry no date at all).
+// GLONASS: a GLUT and a GLGP record per stored time message, in store
+// order, each dated by the day its message arrived, with the offsets of
+// the 3.05 lines and the reception time of the message. None without a
+// message (a record of zeros would carry no date at all).
 int Add_GLO_Nav_File_Time_corr_mixed(std::ofstream& os) {
-    if (!GLO_Time_Par.has_message) return 1;
-    int d[6];
-    reception_date(GLO_Time_Par.received, d);
-    d[3] = d[4] = d[5] = 0;
-    std::string date;
-    put_int_date(date, d);
-    const double tx = seconds_of_week(GLO_Time_Par.received, 0);
-    put_sto(os, "R", "FDMA", date, "GLUT", "UTC(SU)", tx, GLO_GLUT_a0(), 0.0, 0.0);
-    put_sto(os, "R", "FDMA", date, "GLGP", "", tx, GLO_GLGP_a0(), 0.0, 0.0);
+    each_stored(GLO_Time_Par, GLO_Time_Par_n, [&](const GLO_Time_Parameters& r) {
+        int d[6];
+        reception_date(r.received, d);
+        d[3] = d[4] = d[5] = 0;
+        std::string date;
+        put_int_date(date, d);
+        const double tx = seconds_of_week(r.received, 0);
+        put_sto(os, "R", "FDMA", date, "GLUT", "UTC(SU)", tx, GLO_GLUT_a0(r), 0.0, 0.0);
+        put_sto(os, "R", "FDMA", date, "GLGP", "", tx, GLO_GLGP_a0(r), 0.0, 0.0);
+    });
     return 1;
 }
 
@@ -610,8 +611,9 @@ int Add_BDS_Nav_File_iono_mixed(std::ofstream& os) {
 // without a Galileo ephemeris, whose empty record would state zeros at no
 // date.
 int Add_GAL_Nav_File_iono_mixed(std::ofstream& os) {
-    if (GAL_SV_index < 1 || GAL_Eph.empty()) return 1;
-    const GAL_Ephemeris& e = GAL_Eph[0];
+    const GAL_Ephemeris* source = GAL_iono_source();
+    if (source == nullptr) return 1;
+    const GAL_Ephemeris& e = *source;
     put_record_head(os, "ION", "E", "   ", "IFNV");
     std::string line = "    ";
     put_float_date(line, e.clock_epoch.v);

@@ -189,52 +189,66 @@ int Add_BDS_Nav_File_iono(std::ofstream& os) {
     return 1;
 }
 
-// Galileo: one line from the first ephemeris record (zeros without one).
+// Galileo: one line from the first ephemeris record; none without one,
+// whose empty record would state zeros that no message gave.
 int Add_GAL_Nav_File_iono(std::ofstream& os) {
-    const double c[4] = {GAL_Eph[0].ai0, GAL_Eph[0].ai1, GAL_Eph[0].ai2, 0.0};
+    const GAL_Ephemeris* e = GAL_iono_source();
+    if (e == nullptr) return 1;
+    const double c[4] = {e->ai0, e->ai1, e->ai2, 0.0};
     put_iono_line(os, "GAL", c, std::string(7, ' '));
     return 1;
 }
 
-// A GPS record is written unless A0 and A1 are both zero; a record of the
-// other constellations unless A0 is zero.
+namespace {
+
+// A UTC record is written unless its offset and its drift are both zero
+// (a broadcast of zeros); an offset of zero with a drift is a value (BeiDou
+// sends A0 = 0 routinely).
+bool offset_or_drift(const UTC_Par& r) { return r.A0 != 0 || r.A1 != 0; }
+
+}  // namespace
+
 int Add_GPS_Nav_File_Time_corr(std::ofstream& os) {
-    put_utc_records(os, GPS_UTC_Par, GPS_UTC_Par_n, "GPUT", [](const UTC_Par& r) { return r.A0 != 0 || r.A1 != 0; });
+    put_utc_records(os, GPS_UTC_Par, GPS_UTC_Par_n, "GPUT", offset_or_drift);
     return 1;
 }
 
 int Add_NavIC_Nav_File_Time_corr(std::ofstream& os) {
-    put_utc_records(os, NavIC_UTC_Par, NavIC_UTC_Par_n, "IRUT", [](const UTC_Par& r) { return r.A0 != 0; });
+    put_utc_records(os, NavIC_UTC_Par, NavIC_UTC_Par_n, "IRUT", offset_or_drift);
     return 1;
 }
 
 int Add_BDS_Nav_File_Time_corr(std::ofstream& os) {
-    put_utc_records(os, BDS_UTC_Par, BDS_UTC_Par_n, "BDUT", [](const UTC_Par& r) { return r.A0 != 0; });
+    put_utc_records(os, BDS_UTC_Par, BDS_UTC_Par_n, "BDUT", offset_or_drift);
     return 1;
 }
 
 // All GAUT lines first, then a GAGP line per record with a GPS offset
-// (a0G not zero), at the offset's own reference time t0G and week WN0G
-// (not the week of the UTC parameters, which may differ).
+// (a0G or a1G not zero), at the offset's own reference time t0G and week
+// WN0G (not the week of the UTC parameters, which may differ).
 int Add_GAL_Nav_File_Time_corr(std::ofstream& os) {
-    put_utc_records(os, GAL_UTC_Par, GAL_UTC_Par_n, "GAUT", [](const UTC_GGTO_Par& r) { return r.A0 != 0; });
+    put_utc_records(os, GAL_UTC_Par, GAL_UTC_Par_n, "GAUT", offset_or_drift);
     each_stored(GAL_UTC_Par, GAL_UTC_Par_n, [&](const UTC_GGTO_Par& r) {
-        if (r.a0G != 0) put_time_corr(os, "GAGP", r.a0G, r.a1G, r.t0G, r.WN0G);
+        if (r.a0G != 0 || r.a1G != 0) put_time_corr(os, "GAGP", r.a0G, r.a1G, r.t0G, r.WN0G);
     });
     return 1;
 }
 
-// GLONASS, from the time message (zeros without one): GLUT is GLONASS time
-// to UTC(SU), GLGP GLONASS to GPS time, each an offset without drift or
-// reference time.
+// GLONASS: a GLUT and a GLGP line per stored time message, in store
+// order; none without one. GLUT is GLONASS time to UTC(SU), GLGP GLONASS
+// to GPS time, each an offset without drift or reference time.
 int Add_GLO_Nav_File_Time_corr(std::ofstream& os) {
-    put_time_corr(os, "GLUT", GLO_GLUT_a0(), 0.0, 0, 0);
-    put_time_corr(os, "GLGP", GLO_GLGP_a0(), 0.0, 0, 0);
+    each_stored(GLO_Time_Par, GLO_Time_Par_n, [&](const GLO_Time_Parameters& r) {
+        put_time_corr(os, "GLUT", GLO_GLUT_a0(r), 0.0, 0, 0);
+        put_time_corr(os, "GLGP", GLO_GLGP_a0(r), 0.0, 0, 0);
+    });
     return 1;
 }
 
-double GLO_GLUT_a0() { return 0.0 - GLO_Time_Par.corr0; }
-double GLO_GLGP_a0() { return GLO_Time_Par.corr1; }
+double GLO_GLUT_a0(const GLO_Time_Parameters& r) { return 0.0 - r.corr0; }
+double GLO_GLGP_a0(const GLO_Time_Parameters& r) { return r.corr1; }
+
+const GAL_Ephemeris* GAL_iono_source() { return GAL_SV_index >= 1 && !GAL_Eph.empty() ? &GAL_Eph[0] : nullptr; }
 
 // Plausibility of a BeiDou ionosphere record, tested in this order:
 // satellite 1..63, a reception time dated in 1980..2099 within a day (a

@@ -30,6 +30,7 @@ std::string Time_marker;
 double APPR_POS_X, APPR_POS_Y, APPR_POS_Z;
 double RcvTimeOffset;
 int32_t Leap_sec;
+bool Leap_sec_known;
 int32_t SYS_NUM;
 Ant_Par Ant_Parameters;
 int gps_sys, glo_sys, gal_sys, qzss_sys, bds_sys, navic_sys, sbas_sys;
@@ -63,7 +64,8 @@ const char* const Store_name[STORE_COUNT] = {"GPS ephemerides",
                                              "BeiDou UTC parameters",
                                              "NavIC UTC parameters",
                                              "Galileo UTC parameters",
-                                             "SBAS UTC parameters"};
+                                             "SBAS UTC parameters",
+                                             "GLONASS time parameters"};
 std::unordered_set<uint64_t> Store_dropped[STORE_COUNT];
 
 std::vector<GPS_Ephemeris> GPS_Eph, QZSS_Eph;
@@ -82,8 +84,9 @@ int32_t GPS_ION_Par_n, QZSS_ION_Par_n, BDS_ION_Par_n, NavIC_ION_Par_n;
 std::vector<UTC_Par> GPS_UTC_Par, QZSS_UTC_Par, BDS_UTC_Par, NavIC_UTC_Par;
 std::vector<UTC_GGTO_Par> GAL_UTC_Par;
 std::vector<UTC_SBAS_Par> SBAS_UTC_Par;
-GLO_Time_Parameters GLO_Time_Par;
-int32_t GPS_UTC_Par_n, QZSS_UTC_Par_n, BDS_UTC_Par_n, NavIC_UTC_Par_n, GAL_UTC_Par_n, SBAS_UTC_Par_n;
+std::vector<GLO_Time_Parameters> GLO_Time_Par;
+int32_t GPS_UTC_Par_n, QZSS_UTC_Par_n, BDS_UTC_Par_n, NavIC_UTC_Par_n, GAL_UTC_Par_n, SBAS_UTC_Par_n,
+    GLO_Time_Par_n;
 
 namespace {
 
@@ -139,6 +142,7 @@ void reset_stores() {
     APPR_POS_X = APPR_POS_Y = APPR_POS_Z = 0;
     RcvTimeOffset = 0;
     Leap_sec = 0;
+    Leap_sec_known = false;
     SYS_NUM = 0;
     Ant_Parameters = Ant_Par{};
     for (int32_t& v : GLO_SLOT_ARR) v = 0;
@@ -177,8 +181,9 @@ void reset_stores() {
     fresh_store(NavIC_UTC_Par, UTC_STORE_SIZE);
     fresh_store(GAL_UTC_Par, UTC_STORE_SIZE);
     fresh_store(SBAS_UTC_Par, UTC_STORE_SIZE);
-    GLO_Time_Par = GLO_Time_Parameters{};
-    GPS_UTC_Par_n = QZSS_UTC_Par_n = BDS_UTC_Par_n = NavIC_UTC_Par_n = GAL_UTC_Par_n = SBAS_UTC_Par_n = 0;
+    fresh_store(GLO_Time_Par, UTC_STORE_SIZE);
+    GPS_UTC_Par_n = QZSS_UTC_Par_n = BDS_UTC_Par_n = NavIC_UTC_Par_n = GAL_UTC_Par_n = SBAS_UTC_Par_n =
+        GLO_Time_Par_n = 0;
 
     reset_satellite_tables();
     reset_message_records();

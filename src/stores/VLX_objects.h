@@ -83,6 +83,9 @@ extern std::string RCV_NAME, RCV_ID, RCV_IGS, FW_VER, ANT_Type, SYS_MARKER, OBSE
 extern double APPR_POS_X, APPR_POS_Y, APPR_POS_Z;
 extern double RcvTimeOffset;
 extern int32_t Leap_sec;
+// A message of the log gave Leap_sec; without one the headers have no
+// LEAP SECONDS line (0 would be a false value, not an unknown one).
+extern bool Leap_sec_known;
 extern int32_t SYS_NUM;  // systems in the last "SX" list
 
 // Antenna offsets from the antenna-information message.
@@ -160,6 +163,7 @@ enum StoreId {
     STORE_NAVIC_UTC,
     STORE_GAL_UTC,
     STORE_SBAS_UTC,
+    STORE_GLO_TIME,
     STORE_COUNT
 };
 extern const char* const Store_name[STORE_COUNT];  // as the report names them
@@ -377,13 +381,12 @@ struct UTC_SBAS_Par {
     uint8_t b30;
 };
 
-// "NU" bytes 0-19 as received, then the reception time of the last
-// message, which also dates the record.
+// "NU" bytes 0-19 as received, then the reception time of the message,
+// which also dates the record.
 struct GLO_Time_Parameters {
     double corr0;  // tau_c: GLONASS time to UTC(SU), s
     float corr1;   // tau_GPS: GLONASS to GPS time, s
     uint8_t rest[8];
-    bool has_message;  // a time message has come; without one the record stays zero
     Epoch_ms received;
 };
 
@@ -397,9 +400,9 @@ extern int32_t GPS_ION_Par_n, QZSS_ION_Par_n, BDS_ION_Par_n, NavIC_ION_Par_n;
 extern std::vector<UTC_Par> GPS_UTC_Par, QZSS_UTC_Par, BDS_UTC_Par, NavIC_UTC_Par;
 extern std::vector<UTC_GGTO_Par> GAL_UTC_Par;
 extern std::vector<UTC_SBAS_Par> SBAS_UTC_Par;
-extern GLO_Time_Parameters GLO_Time_Par;
+extern std::vector<GLO_Time_Parameters> GLO_Time_Par;
 extern int32_t GPS_UTC_Par_n, QZSS_UTC_Par_n, BDS_UTC_Par_n, NavIC_UTC_Par_n, GAL_UTC_Par_n,
-    SBAS_UTC_Par_n;
+    SBAS_UTC_Par_n, GLO_Time_Par_n;
 
 // ---------------------------------------------------------------- reset
 

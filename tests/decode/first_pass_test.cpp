@@ -256,10 +256,13 @@ TEST(FirstPass, NamesEveryStoreThatDroppedRecords) {
     GPS_UTC_Par.resize(STORE_LIMIT);
     GPS_UTC_Par_n = STORE_LIMIT;
     BDS_ION_Par_n = STORE_LIMIT;  // each store is counted and named apart
+    GLO_Time_Par.resize(STORE_LIMIT);
+    GLO_Time_Par_n = STORE_LIMIT;
     testing::internal::CaptureStdout();
     first_pass(utc_msg("UO", a) + utc_msg("UO", b) + utc_msg("UO", b) +
-               iono_msg("CI", Klob{{1e-8f, 0, 0, 0}, {9e4f, 0, 0, 0}}));
+               iono_msg("CI", Klob{{1e-8f, 0, 0, 0}, {9e4f, 0, 0, 0}}) + nu_msg(-1e-9, 0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Navigation store full: BeiDou ionosphere parameters, 1 records dropped\n"
-              "Navigation store full: GPS UTC parameters, 2 records dropped\n");
+              "Navigation store full: GPS UTC parameters, 2 records dropped\n"
+              "Navigation store full: GLONASS time parameters, 1 records dropped\n");
 }

@@ -222,6 +222,7 @@ TEST(UtcDecode, FieldsWeeksAndLeapSeconds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         Leap_sec = 5;
+        Leap_sec_known = false;
         run_log(dated() + utc_msg(c.id, u));
         ASSERT_EQ(*c.count, 1);
         const UTC_Par& r = (*c.store)[0];
@@ -236,6 +237,39 @@ TEST(UtcDecode, FieldsWeeksAndLeapSeconds) {
         EXPECT_EQ(r.dtLSF, 19);
         expect_date(r.date, 2024, 3, 15, 12, 34, 56);
         EXPECT_EQ(Leap_sec, c.gives_leap_sec ? -18 : 5);
+        EXPECT_EQ(Leap_sec_known, c.gives_leap_sec);
+    }
+}
+
+// The leap seconds are known only after a message that gives them has been
+// stored: a GPS, QZSS, Galileo or SBAS UTC message, also one that gives 0.
+// BeiDou, NavIC, GLONASS and ionosphere messages leave them unknown, and
+// so does an SBAS message that brings no body.
+TEST(UtcDecode, LeapSecondsKnownOnlyFromTheMessagesThatGiveThem) {
+    const Utc zero_leap{1e-9, 0, 100, 252, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::string log;
+        bool known;
+    };
+    const Case cases[] = {
+        {"UO", utc_msg("UO", zero_leap), true},
+        {"QU", utc_msg("QU", zero_leap), true},
+        {"EU", eu_msg(zero_leap, 0, 0, 0, 0), true},
+        {"WU", wu_msg(zero_leap), true},
+        {"CU", utc_msg("CU", zero_leap), false},
+        {"IU", utc_msg("IU", zero_leap), false},
+        {"NU", nu_msg(-1e-8, 0), false},
+        {"IO", iono_msg("IO", klob(1e-8f)), false},
+        {"WU without its body", frame("WU", utc_payload(zero_leap)), false},
+        {"no message", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_stores();
+        run_log(dated() + c.log);
+        EXPECT_EQ(Leap_sec_known, c.known);
+        EXPECT_EQ(Leap_sec, 0);
     }
 }
 
@@ -306,6 +340,7 @@ TEST(UtcDecode, GalileoGpsOffset) {
     EXPECT_EQ(r.t0G, 345600u);
     EXPECT_EQ(r.WN0G, 2301);
     EXPECT_EQ(Leap_sec, -18);
+    EXPECT_TRUE(Leap_sec_known);
     expect_date(r.date, 2024, 3, 15, 12, 34, 56);
 }
 
@@ -326,6 +361,7 @@ TEST(UtcDecode, SbasRecordKeepsTheRestAsReceived) {
     EXPECT_EQ(r.w28, 0xBEEF);
     EXPECT_EQ(r.b30, 0x7F);
     EXPECT_EQ(Leap_sec, 18);
+    EXPECT_TRUE(Leap_sec_known);
 }
 
 // The reader stores no body for an "WU" of another length; such a message
@@ -394,14 +430,88 @@ TEST(UtcDecode, StoresGrowThenCountWhatTheyDropAtTheirLimit) {
 
 // ------------------------------------------------------------ GLONASS time
 
-TEST(GloTimeDecode, EveryMessageOverwritesTheRecord) {
-    std::string rest1 = std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
-    std::string rest2 = std::string("\x11\x12\x13\x14\x15\x16\x17\x18", 8);
-    run_log(nu_msg(-1.5e-8, 2.5e-9f, rest1) + dated() + nu_msg(-3.0e-8, -4.0e-9f, rest2));
-    EXPECT_EQ(GLO_Time_Par.corr0, -3.0e-8);
-    EXPECT_EQ(GLO_Time_Par.corr1, -4.0e-9f);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(GLO_Time_Par.rest[i], 0x11 + i);
-    expect_received(GLO_Time_Par.received, 2024, 3, 15, 12, 34, 56);
+namespace {
+
+const std::string REST_1 = std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+const std::string REST_2 = std::string("\x11\x12\x13\x14\x15\x16\x17\x18", 8);
+
+}  // namespace
+
+// Every message that does not repeat the last record is a record of its
+// own: the body as received and the time of the epoch it stands in.
+TEST(GloTimeDecode, EachMessageARecordWithItsOwnValuesAndReception) {
+    run_log(dated() + nu_msg(-1.5e-8, 2.5e-9f, REST_1) + epoch_time(45236789) + receiver_date(2024, 3, 16) +
+            nu_msg(-3.0e-8, -4.0e-9f, REST_2));
+    ASSERT_EQ(GLO_Time_Par_n, 2);
+    EXPECT_EQ(GLO_Time_Par[0].corr0, -1.5e-8);
+    EXPECT_EQ(GLO_Time_Par[0].corr1, 2.5e-9f);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(GLO_Time_Par[0].rest[i], 0x01 + i);
+    expect_received(GLO_Time_Par[0].received, 2024, 3, 15, 12, 34, 56);
+    EXPECT_EQ(GLO_Time_Par[1].corr0, -3.0e-8);
+    EXPECT_EQ(GLO_Time_Par[1].corr1, -4.0e-9f);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(GLO_Time_Par[1].rest[i], 0x11 + i);
+    expect_received(GLO_Time_Par[1].received, 2024, 3, 16, 12, 33, 56);
+    EXPECT_EQ(GLO_Time_Par[2].corr0, 0.0);  // past the count: empty
+}
+
+// Only the last record is compared, on the whole body: any changed byte
+// makes a new record, and a repeat keeps the reception of the record it
+// repeats.
+TEST(GloTimeDecode, RepeatsOfTheLastRecordAreDropped) {
+    struct Msg {
+        double corr0;
+        float corr1;
+        const std::string* rest;
+    };
+    const Msg a{-1e-8, 0, &REST_1}, b{-2e-8, 0, &REST_1};
+    const Msg a_other_tau_gps{-1e-8, 1e-9f, &REST_1}, a_other_rest{-1e-8, 0, &REST_2};
+    struct Case {
+        const char* name;
+        std::vector<Msg> sent;
+        std::vector<double> stored_corr0;
+    };
+    const Case cases[] = {
+        {"the same message again", {a, a, a}, {-1e-8}},
+        {"alternating A B A", {a, b, a}, {-1e-8, -2e-8, -1e-8}},
+        {"A A B B", {a, a, b, b}, {-1e-8, -2e-8}},
+        {"tau_GPS changed", {a, a_other_tau_gps}, {-1e-8, -1e-8}},
+        {"a kept byte changed", {a, a_other_rest}, {-1e-8, -1e-8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_stores();
+        std::string log = dated();
+        uint32_t ms = 45296789;
+        for (const Msg& m : c.sent) {
+            log += epoch_time(ms) + nu_msg(m.corr0, m.corr1, *m.rest);
+            ms += 60000;
+        }
+        run_log(log);
+        ASSERT_EQ(GLO_Time_Par_n, static_cast<int32_t>(c.stored_corr0.size()));
+        for (size_t i = 0; i < c.stored_corr0.size(); ++i) EXPECT_EQ(GLO_Time_Par[i].corr0, c.stored_corr0[i]);
+        EXPECT_EQ(seconds_of_week(GLO_Time_Par[0].received, 0), 5 * 86400 + 45296.789);
+    }
+}
+
+// The store grows past its start size; at its limit it keeps what it holds
+// and counts the new records it drops (a repeat of the last held record is
+// no new record).
+TEST(GloTimeDecode, StoreGrowsThenCountsWhatItDropsAtItsLimit) {
+    const int n = UTC_STORE_SIZE + 3;
+    std::string log;
+    for (int i = 1; i <= n; ++i) log += nu_msg(i * 1e-12, 0);
+    run_log(log);
+    ASSERT_EQ(GLO_Time_Par_n, n);
+    EXPECT_EQ(GLO_Time_Par[0].corr0, 1e-12);
+    EXPECT_EQ(GLO_Time_Par[n - 1].corr0, n * 1e-12);
+
+    GLO_Time_Par.resize(STORE_LIMIT);
+    GLO_Time_Par_n = STORE_LIMIT;
+    GLO_Time_Par[STORE_LIMIT - 1].corr0 = 7e-9;
+    run_log(nu_msg(7e-9, 0) + nu_msg(5e-9, 0) + nu_msg(6e-9, 0) + nu_msg(6e-9, 0));
+    EXPECT_EQ(GLO_Time_Par_n, STORE_LIMIT);
+    EXPECT_EQ(GLO_Time_Par[STORE_LIMIT - 1].corr0, 7e-9);
+    EXPECT_EQ(Store_dropped[STORE_GLO_TIME].size(), 2u);
 }
 
 // --------------------------------------------------------- reception times
@@ -445,12 +555,12 @@ TEST(UtcReception, TimeOfTheEpochTheMessageStandsIn) {
         ASSERT_EQ(GPS_UTC_Par_n, 1);
         EXPECT_TRUE(GPS_UTC_Par[0].received.dated);
         EXPECT_EQ(seconds_of_week(GPS_UTC_Par[0].received, 0), c.seconds);
-        EXPECT_FALSE(GLO_Time_Par.received.dated);  // no GLONASS time message: nothing stamped
+        EXPECT_EQ(GLO_Time_Par_n, 0);  // no GLONASS time message: nothing stored
     }
 }
 
 // Every store of time parameters and ionosphere coefficients that the
-// files show stamps its records, the GLONASS record too (here its message
+// files show stamps its records, the GLONASS records too (here the message
 // comes before the first epoch). The ionosphere messages stand in an
 // epoch before the first receiver date, which dates them afterwards.
 TEST(UtcReception, EveryIonosphereAndTimeRecord) {
@@ -464,7 +574,7 @@ TEST(UtcReception, EveryIonosphereAndTimeRecord) {
         double seconds;
     };
     const Case cases[] = {
-        {"NU", GLO_Time_Par.received, FRI_10H},         {"UO", GPS_UTC_Par[0].received, FRI_10H},
+        {"NU", GLO_Time_Par[0].received, FRI_10H},      {"UO", GPS_UTC_Par[0].received, FRI_10H},
         {"QU", QZSS_UTC_Par[0].received, FRI_10H},      {"CU", BDS_UTC_Par[0].received, FRI_10H + 1.5},
         {"IU", NavIC_UTC_Par[0].received, FRI_10H + 1.5}, {"EU", GAL_UTC_Par[0].received, FRI_10H + 1.5},
         {"IO", Iono_GPS[0].received, FRI_10H},          {"QI", Iono_QZSS[0].received, FRI_10H},

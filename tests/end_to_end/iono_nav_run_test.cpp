@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/converter_run.h"
+#include "support/eph_builder.h"
 #include "support/files.h"
 #include "support/gps_eph_builder.h"
 #include "support/iono_utc_builder.h"
@@ -31,8 +32,8 @@ Klob klob(float a0) {
 
 // Receiver date 2024-03-15 12:34:56, one GPS ephemeris, and the parameters
 // of every constellation (no BeiDou ephemeris, so no plausible BeiDou
-// ionosphere record; no Galileo ephemeris, so no Galileo ionosphere
-// record). The Galileo GPS offset's week WN0G is a week after the UTC
+// ionosphere record; no Galileo ephemeris, so no Galileo ionosphere line
+// or record). The Galileo GPS offset's week WN0G is a week after the UTC
 // parameters' WNt.
 std::string iono_log() {
     GpsEphFields g3;
@@ -128,23 +129,17 @@ TEST(IonoNavRun, Rinex305HeaderLinesBeforeEndOfHeader) {
               "IRUT  1.8626451492e-09 8.881784197e-16      0 2300          TIME SYSTEM CORR\n"},
         {"G", "GLUT  1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
               "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"},
-        {"L", "GAL    0.0000e+00  0.0000e+00  0.0000e+00  0.0000e+00       IONOSPHERIC CORR\n"
-              "GAUT  1.8626451492e-09 8.881784197e-16 259200 2296          TIME SYSTEM CORR\n"
+        {"L", "GAUT  1.8626451492e-09 8.881784197e-16 259200 2296          TIME SYSTEM CORR\n"
               "GAGP -9.3132257462e-10 8.881784197e-16 432000 2297          TIME SYSTEM CORR\n"},
         {"C", "BDUT -1.8626451492e-09 0.000000000e+00      0  900          TIME SYSTEM CORR\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
         const std::string text = read_file(stem + c.letter);
-        std::string tail = header_tail(text);
         // The LEAP SECONDS line (its writer belongs to the observation
         // header) comes first, with the leap seconds of the last UTC record
-        // that carries them.
-        if (tail.size() > 72 && tail.compare(60, 12, "LEAP SECONDS") == 0) {
-            EXPECT_EQ(tail.substr(0, 73), "    18" + std::string(54, ' ') + "LEAP SECONDS\n");
-            tail.erase(0, 73);
-        }
-        EXPECT_EQ(tail, c.lines + END);
+        // that carries them; no Galileo ephemeris, so no GAL line.
+        EXPECT_EQ(header_tail(text), "    18" + std::string(54, ' ') + "LEAP SECONDS\n" + c.lines + END);
     }
 }
 
@@ -215,4 +210,93 @@ TEST(IonoNavRun, RecordsOfZerosHideNothing) {
         for (size_t p = nav.find(id); p != std::string::npos; p = nav.find(id, p + 1)) ++n;
         EXPECT_EQ(n, 2u);
     }
+}
+
+namespace {
+
+// The TIME SYSTEM CORR and IONOSPHERIC CORR lines of a 3.05 header.
+std::string corr_lines(const std::string& text) {
+    std::string lines;
+    for (const std::string& l : testfiles::lines_of(text))
+        if (l.ends_with("TIME SYSTEM CORR") || l.ends_with("IONOSPHERIC CORR")) lines += l + "\n";
+    return lines;
+}
+
+}  // namespace
+
+// BeiDou broadcasts A0 = 0 with a drift: such a record, and one of NavIC
+// or Galileo (also a GPS-Galileo offset of 0 with a drift), has its 3.05
+// line as it has its RINEX 4 record.
+TEST(IonoNavRun, OffsetOfZeroWithADriftHasItsLine) {
+    std::string log = epoch_time(45296789) + receiver_date(2024, 3, 15);
+    log += utc_msg("CU", Utc{0, 3.55e-15f, 444534, 782, 4, 0, 0, 4});
+    log += utc_msg("IU", Utc{0, F50, 0, 252, 18, 0, 0, 18});
+    log += eu_msg(Utc{0, F50, 259200, 252, 18, 0, 0, 18}, 0, -F50, 345600, 252);
+    const std::string dir = testfiles::temp_dir();
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "3.05"}).status, 0);
+    const std::string stem = dir + "/rover." + run_year();
+    // A1 is sent as a float: the one nearest 3.55e-15.
+    EXPECT_EQ(corr_lines(read_file(stem + "C")),
+              "BDUT  0.0000000000e+00 3.549999997e-15 444534  782          TIME SYSTEM CORR\n");
+    EXPECT_EQ(corr_lines(read_file(stem + "I")),
+              "IRUT  0.0000000000e+00 8.881784197e-16      0 2300          TIME SYSTEM CORR\n");
+    EXPECT_EQ(corr_lines(read_file(stem + "L")),
+              "GAUT  0.0000000000e+00 8.881784197e-16 259200 2300          TIME SYSTEM CORR\n"
+              "GAGP  0.0000000000e+00-8.881784197e-16 345600 2300          TIME SYSTEM CORR\n");
+}
+
+// Without a GLONASS time message the GLONASS file has no GLUT or GLGP
+// line, and without a Galileo ephemeris the Galileo file no GAL line;
+// RINEX 4 has no record of them either. A Galileo ephemeris brings the
+// GAL line, with its coefficients.
+TEST(IonoNavRun, NoGlonassOrGalileoLinesWithoutTheirMessages) {
+    GpsEphFields g3;
+    g3.prn = 3;
+    g3.week = 248;
+    const std::string log = epoch_time(45296789) + receiver_date(2024, 3, 15) + gps_eph(g3) +
+                            utc_msg("UO", Utc{-P29, -F50, 405504, 252, 18, 0, 0, 18});
+    const std::string dir = testfiles::temp_dir();
+    const std::string stem = dir + "/rover." + run_year();
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "3.05"}).status, 0);
+    EXPECT_EQ(corr_lines(read_file(stem + "G")), "");
+    EXPECT_EQ(corr_lines(read_file(stem + "L")), "");
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "4.00"}).status, 0);
+    const std::string nav = read_file(stem + "p_MN.rnx");
+    EXPECT_EQ(nav.find("> STO R"), std::string::npos);
+    EXPECT_EQ(nav.find("> ION E"), std::string::npos);
+
+    KeplerFields e11;
+    e11.prn = 11;
+    e11.week = 248;
+    GalFields gal;
+    gal.ai0 = 62.25f;
+    gal.ai1 = -0.1796875f;
+    gal.ai2 = 0.01171875f;
+    ASSERT_EQ(convrun::convert_in(dir, log + gal_eph(e11, gal), {"-rv", "3.05"}).status, 0);
+    EXPECT_EQ(corr_lines(read_file(stem + "L")),
+              "GAL    6.2250e+01 -1.7969e-01  1.1719e-02  0.0000e+00       IONOSPHERIC CORR\n");
+}
+
+// Two GLONASS time messages on two days (the offsets change daily), each
+// sent again: two GLUT/GLGP line pairs in the 3.05 header, in the order of
+// the log, and two STO R pairs in RINEX 4, each with its own values and
+// dated by its own first reception.
+TEST(IonoNavRun, EveryGlonassTimeMessageKept) {
+    std::string log = epoch_time(45296789) + receiver_date(2024, 3, 15) + nu_msg(-P29, F30) +
+                      epoch_time(45356789) + nu_msg(-P29, F30) + epoch_time(3600000) +
+                      receiver_date(2024, 3, 16) + nu_msg(P29, -F30) + epoch_time(3660000) + nu_msg(P29, -F30);
+    const std::string dir = testfiles::temp_dir();
+    const std::string stem = dir + "/rover." + run_year();
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "3.05"}).status, 0);
+    EXPECT_EQ(corr_lines(read_file(stem + "G")),
+              "GLUT  1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLUT -1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLGP -9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
+    ASSERT_EQ(convrun::convert_in(dir, log, {"-rv", "4.01", "-SN"}).status, 0);
+    EXPECT_EQ(body(read_file(stem + "p_RN.rnx")),
+              STO_R + sto("> STO R   FDMA", "2024 03 16 00 00 00", "GLUT", "UTC(SU)",
+                          "-1.862645149231e-09 0.000000000000e+00 0.000000000000e+00", "     5.220000000000e+05") +
+                  sto("> STO R   FDMA", "2024 03 16 00 00 00", "GLGP", "",
+                      "-9.313225746155e-10 0.000000000000e+00 0.000000000000e+00", "     5.220000000000e+05"));
 }

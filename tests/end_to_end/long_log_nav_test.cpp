@@ -72,6 +72,7 @@ struct Carried {
     std::map<std::string, std::unordered_set<std::string>> eph;    // distinct ephemerides
     std::map<std::string, std::unordered_set<std::string>> param;  // distinct parameter messages
     long bds_ion_kept = 0;  // BeiDou ionosphere records by the keep rule below
+    long glo_time_kept = 0;  // GLONASS time messages that differ from the one before
 };
 
 std::string gps_type(const Msg& m) {
@@ -121,6 +122,7 @@ Carried carried_by(const std::vector<Msg>& msgs) {
         {"CI", "C ION"}};
     Carried c;
     BdsIonRule bds_ion;
+    std::string last_nu;
     for (const Msg& m : msgs) {
         const std::string& b = m.body;
         if (m.id == "GE" || m.id == "QE") {
@@ -136,6 +138,9 @@ Carried carried_by(const std::vector<Msg>& msgs) {
             c.eph["R FDMA"].insert(glonass_identity(b));
         } else if (m.id == "WE") {
             c.eph["S SBAS"].insert(sbas_identity(b));
+        } else if (m.id == "NU") {
+            if (c.glo_time_kept == 0 || b != last_nu) ++c.glo_time_kept;
+            last_nu = b;
         } else if (PARAM.count(m.id)) {
             c.param[PARAM.at(m.id)].insert(b);
             if (m.id == "CI") bds_ion.add(b);
@@ -278,6 +283,14 @@ TEST_P(LongLogNav, EveryRecordOfTheLogInTheOrderOfItsFullTime) {
         EXPECT_EQ(written.count(kind) ? written.at(kind) : 0, want);
     }
     EXPECT_GT(carried.bds_ion_kept, 0);
+    // GLONASS time: a GLUT and a GLGP record for each message that does not
+    // repeat the one before (the offsets of this log come round every five
+    // days, so the distinct bodies are fewer).
+    for (const char* kind : {"R STO GLUT", "R STO GLGP"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(written.count(kind) ? written.at(kind) : 0, carried.glo_time_kept);
+    }
+    EXPECT_GE(carried.glo_time_kept, 2);
 
     // Ascending full time, and ascending satellite at one time, within each
     // system; records on both sides of the boundary.

@@ -145,17 +145,20 @@ TEST_F(IonoCorrLines, BdsCountBeyondTheStoreStopsAtItsEnd) {
     EXPECT_EQ(capture(Add_BDS_Nav_File_iono), "");
 }
 
-// RINEX 3.05 keeps its GAL line without an ephemeris: a header line of
-// zeros states no date.
+// The GAL line carries the coefficients of the first Galileo ephemeris;
+// none without one (its empty record would state zeros no message gave).
 TEST_F(IonoCorrLines, GalileoLineFromTheFirstEphemeris) {
-    EXPECT_EQ(capture(Add_GAL_Nav_File_iono),
-              "GAL    0.0000e+00  0.0000e+00  0.0000e+00  0.0000e+00       IONOSPHERIC CORR\n");
     GAL_Eph[0].ai0 = 62.25f;
     GAL_Eph[0].ai1 = -0.1796875f;
     GAL_Eph[0].ai2 = 0.01171875f;
     GAL_Eph[1].ai0 = 99.0f;
+    EXPECT_EQ(capture(Add_GAL_Nav_File_iono), "");
+    GAL_SV_index = 2;
     EXPECT_EQ(capture(Add_GAL_Nav_File_iono),
               "GAL    6.2250e+01 -1.7969e-01  1.1719e-02  0.0000e+00       IONOSPHERIC CORR\n");
+    GAL_Eph[0].ai0 = GAL_Eph[0].ai1 = GAL_Eph[0].ai2 = 0;  // an ephemeris of zeros gave zeros
+    EXPECT_EQ(capture(Add_GAL_Nav_File_iono),
+              "GAL    0.0000e+00  0.0000e+00  0.0000e+00  0.0000e+00       IONOSPHERIC CORR\n");
 }
 
 TEST(BdsIonoPlausibility, EachRuleRejects) {
@@ -217,31 +220,54 @@ TEST_F(TimeCorrLines, GpsRecordsBesidesThoseOfZeros) {
               "GPUT  1.8626451492e-09 8.881784197e-16      1 2302          TIME SYSTEM CORR\n");
 }
 
-// NavIC, BeiDou and Galileo leave out a record with A0 = 0 and go on.
-TEST_F(TimeCorrLines, OtherSystemsLeaveOutZeroA0) {
+// NavIC, BeiDou and Galileo, like GPS, leave out only a record whose offset
+// and drift are both 0, and go on; an offset of 0 with a drift is written
+// (BeiDou broadcasts A0 = 0 routinely).
+TEST_F(TimeCorrLines, OtherSystemsLeaveOutOnlyRecordsOfZeros) {
+    const UTC_Par zeros{0, 0, 0, 7, 899, 18, 0, 0, 0, {}, {}};
     const UTC_Par first{P29, 0, 0, 14, 900, 18, 0, 0, 0, {}, {}};
     const UTC_Par zero_a0{0, F50, 0, 7, 901, 18, 0, 0, 0, {}, {}};
     const UTC_Par third{-P29, 0, 0, 21, 902, 18, 0, 0, 0, {}, {}};
-    for (std::vector<UTC_Par>* store : {&NavIC_UTC_Par, &BDS_UTC_Par}) {
-        (*store)[0] = zero_a0;
-        (*store)[1] = first;
-        (*store)[2] = zero_a0;
-        (*store)[3] = third;
+    const UTC_Par recs[] = {zeros, first, zero_a0, zeros, third};
+    for (int i = 0; i < 5; ++i) {
+        NavIC_UTC_Par[i] = BDS_UTC_Par[i] = recs[i];
+        static_cast<UTC_Par&>(GAL_UTC_Par[i]) = recs[i];
     }
-    NavIC_UTC_Par_n = BDS_UTC_Par_n = 4;
-    EXPECT_EQ(capture(Add_NavIC_Nav_File_Time_corr),
-              "IRUT  1.8626451492e-09 0.000000000e+00     14  900          TIME SYSTEM CORR\n"
-              "IRUT -1.8626451492e-09 0.000000000e+00     21  902          TIME SYSTEM CORR\n");
-    EXPECT_EQ(capture(Add_BDS_Nav_File_Time_corr),
-              "BDUT  1.8626451492e-09 0.000000000e+00     14  900          TIME SYSTEM CORR\n"
-              "BDUT -1.8626451492e-09 0.000000000e+00     21  902          TIME SYSTEM CORR\n");
+    NavIC_UTC_Par_n = BDS_UTC_Par_n = GAL_UTC_Par_n = 5;
+    struct Case {
+        int (*writer)(std::ofstream&);
+        std::string id;
+    };
+    for (const Case& c : {Case{Add_NavIC_Nav_File_Time_corr, "IRUT "}, Case{Add_BDS_Nav_File_Time_corr, "BDUT "},
+                          Case{Add_GAL_Nav_File_Time_corr, "GAUT "}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(capture(c.writer),
+                  c.id + " 1.8626451492e-09 0.000000000e+00     14  900          TIME SYSTEM CORR\n" + c.id +
+                      " 0.0000000000e+00 8.881784197e-16      7  901          TIME SYSTEM CORR\n" + c.id +
+                      "-1.8626451492e-09 0.000000000e+00     21  902          TIME SYSTEM CORR\n");
+    }
 }
 
-// All GAUT lines (records with A0 not 0), then a GAGP line for every
-// record with a0G not 0, at the offset's own reference time and week
-// (t0G, WN0G), also where its week is not that of the UTC parameters.
+// GAGP likewise: a GPS offset of 0 with a drift is written, one of zeros
+// is not.
+TEST_F(TimeCorrLines, GalileoGpsOffsetOfZeroWithADrift) {
+    GAL_UTC_Par[0].a1G = 0;  // offset and drift 0: no line
+    GAL_UTC_Par[0].t0G = 3600;
+    GAL_UTC_Par[0].WN0G = 2299;
+    GAL_UTC_Par[1].a1G = F50;
+    GAL_UTC_Par[1].t0G = 86400;
+    GAL_UTC_Par[1].WN0G = 2300;
+    GAL_UTC_Par_n = 2;
+    EXPECT_EQ(capture(Add_GAL_Nav_File_Time_corr),
+              "GAGP  0.0000000000e+00 8.881784197e-16  86400 2300          TIME SYSTEM CORR\n");
+}
+
+// All GAUT lines (records with A0 or A1 not 0), then a GAGP line for
+// every record with a0G or a1G not 0, at the offset's own reference time
+// and week (t0G, WN0G), also where its week is not that of the UTC
+// parameters.
 TEST_F(TimeCorrLines, GalileoUtcLinesThenGpsOffsetLines) {
-    GAL_UTC_Par[0].A0 = 0;  // no GAUT line, but a GAGP line
+    GAL_UTC_Par[0].A0 = 0;  // no GAUT line (A1 is 0 too), but a GAGP line
     GAL_UTC_Par[0].tot = 172800;
     GAL_UTC_Par[0].WNt = 2299;
     GAL_UTC_Par[0].a0G = static_cast<float>(P30);
@@ -251,7 +277,7 @@ TEST_F(TimeCorrLines, GalileoUtcLinesThenGpsOffsetLines) {
     GAL_UTC_Par[1].A1 = F50;
     GAL_UTC_Par[1].tot = 259200;
     GAL_UTC_Par[1].WNt = 2300;
-    GAL_UTC_Par[1].a0G = 0;  // no GAGP line
+    GAL_UTC_Par[1].a0G = 0;  // no GAGP line (a1G is 0 too)
     GAL_UTC_Par[2] = GAL_UTC_Par[1];
     GAL_UTC_Par[2].A0 = -P29;
     GAL_UTC_Par[2].a0G = static_cast<float>(-P30);
@@ -276,32 +302,36 @@ TEST_F(TimeCorrLines, CountBeyondTheStoreStopsAtItsEnd) {
         GAL_UTC_Par[i].A0 = P29;
         GAL_UTC_Par[i].a0G = 1;
     }
-    GPS_UTC_Par_n = NavIC_UTC_Par_n = BDS_UTC_Par_n = GAL_UTC_Par_n = UTC_STORE_SIZE + 50;
+    GPS_UTC_Par_n = NavIC_UTC_Par_n = BDS_UTC_Par_n = GAL_UTC_Par_n = GLO_Time_Par_n = UTC_STORE_SIZE + 50;
     for (auto w : {Add_GPS_Nav_File_Time_corr, Add_NavIC_Nav_File_Time_corr, Add_BDS_Nav_File_Time_corr}) {
         std::string out = capture(w);
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), UTC_STORE_SIZE);
     }
-    std::string out = capture(Add_GAL_Nav_File_Time_corr);
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * UTC_STORE_SIZE);
+    for (auto w : {Add_GAL_Nav_File_Time_corr, Add_GLO_Nav_File_Time_corr}) {
+        std::string out = capture(w);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * UTC_STORE_SIZE);
+    }
 }
 
-// GLONASS from the time message: GLUT a0 = -tau_c (the double), GLGP a0 =
-// tau_GPS (the float), both with a1 = 0, T = 0 and W = 0. Without a
-// message both are zeros.
-TEST_F(TimeCorrLines, GlonassLinesAlwaysWritten) {
-    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
-              "GLUT  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
-              "GLGP  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
-    GLO_Time_Par.corr0 = -P29;
-    GLO_Time_Par.corr1 = static_cast<float>(P30);
+// GLONASS: a GLUT and a GLGP line per stored time message, in store order,
+// each with its own values: GLUT a0 = -tau_c (the double), GLGP a0 =
+// tau_GPS (the float), both with a1 = 0, T = 0 and W = 0. A message of
+// zeros is a message; without any there is no line.
+TEST_F(TimeCorrLines, GlonassLinePairPerTimeMessage) {
+    GLO_Time_Par[0].corr0 = -P29;
+    GLO_Time_Par[0].corr1 = static_cast<float>(P30);
+    GLO_Time_Par[1].corr0 = P29;
+    GLO_Time_Par[1].corr1 = static_cast<float>(-P30);
+    GLO_Time_Par[3].corr0 = P30;  // at the count: not stored
+    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr), "");
+    GLO_Time_Par_n = 3;
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
               "GLUT  1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
-              "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
-    GLO_Time_Par.corr0 = P29;
-    GLO_Time_Par.corr1 = static_cast<float>(-P30);
-    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
+              "GLGP  9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
               "GLUT -1.8626451492e-09 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
-              "GLGP -9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
+              "GLGP -9.3132257462e-10 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLUT  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n"
+              "GLGP  0.0000000000e+00 0.000000000e+00      0    0          TIME SYSTEM CORR\n");
 }
 
 // Whatever the type, the signs and the width of the numbers, the fields
@@ -317,8 +347,9 @@ TEST_F(TimeCorrLines, EveryTypeInTheSameColumns) {
     GAL_UTC_Par[0].a1G = -F50;
     GPS_UTC_Par_n = NavIC_UTC_Par_n = GAL_UTC_Par_n = 1;
     BDS_UTC_Par_n = 2;
-    GLO_Time_Par.corr0 = P29;
-    GLO_Time_Par.corr1 = static_cast<float>(-P30);
+    GLO_Time_Par[0].corr0 = P29;
+    GLO_Time_Par[0].corr1 = static_cast<float>(-P30);
+    GLO_Time_Par_n = 1;
     std::string all;
     for (auto w : {Add_GPS_Nav_File_Time_corr, Add_NavIC_Nav_File_Time_corr, Add_BDS_Nav_File_Time_corr,
                    Add_GAL_Nav_File_Time_corr, Add_GLO_Nav_File_Time_corr})
@@ -343,6 +374,7 @@ TEST_F(TimeCorrLines, EveryTypeInTheSameColumns) {
 // The header numbers take a "D" exponent when written for RINEX 4.
 TEST_F(TimeCorrLines, ExponentLetterFollowsTheVersion) {
     Rinex_Ver = 4.0;
+    GLO_Time_Par_n = 1;
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr),
               "GLUT  0.0000000000D+00 0.000000000D+00      0    0          TIME SYSTEM CORR\n"
               "GLGP  0.0000000000D+00 0.000000000D+00      0    0          TIME SYSTEM CORR\n");
@@ -487,34 +519,35 @@ TEST(StoRecords, GalileoGpsOffsetRecordsAfterTheUtcRecords) {
 TEST(StoRecords, CountBeyondTheStoreStopsAtItsEnd) {
     GPS_UTC_Par_n = UTC_STORE_SIZE + 50;
     GAL_UTC_Par_n = UTC_STORE_SIZE + 50;
+    GLO_Time_Par_n = UTC_STORE_SIZE + 50;
     std::string out = capture(Add_GPS_Nav_File_Time_corr_mixed);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3 * UTC_STORE_SIZE);
     out = capture(Add_GAL_Nav_File_Time_corr_mixed);  // GAUT and GAGP
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * 3 * UTC_STORE_SIZE);
+    out = capture(Add_GLO_Nav_File_Time_corr_mixed);  // GLUT and GLGP
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * 3 * UTC_STORE_SIZE);
 }
 
-// GLONASS: a GLUT record (to UTC(SU), a0 = -tau_c) and a GLGP record
-// (a0 = tau_GPS, the sign of the 3.05 line), dated by the day of the time
-// message and with its reception time; none without a message, whose
-// record of zeros would carry no date.
-TEST(StoRecords, GlonassRecordsOfTheTimeMessage) {
+// GLONASS: per stored time message a GLUT record (to UTC(SU), a0 =
+// -tau_c) and a GLGP record (a0 = tau_GPS, the sign of the 3.05 line), in
+// store order, each dated by the day of its own message and with its
+// reception time; a message of zeros is a message. None without a message,
+// whose record of zeros would carry no date.
+TEST(StoRecords, GlonassRecordsOfEachTimeMessage) {
+    GLO_Time_Par[0].corr0 = -P29;
+    GLO_Time_Par[0].corr1 = static_cast<float>(-P30);
+    GLO_Time_Par[0].received = FRI;
+    GLO_Time_Par[1].received = SAT;
+    GLO_Time_Par[2] = GLO_Time_Par[0];  // at the count: not stored
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr_mixed), "");
-    GLO_Time_Par.corr0 = -P29;
-    GLO_Time_Par.corr1 = static_cast<float>(-P30);
-    GLO_Time_Par.has_message = true;
-    GLO_Time_Par.received = FRI;
+    GLO_Time_Par_n = 2;
     EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr_mixed),
               "> STO R   FDMA\n"
               "    2024 03 15 00 00 00 GLUT                                  UTC(SU)           \n" +
                   TX_FRI + " 1.862645149231e-09 0.000000000000e+00 0.000000000000e+00\n"
               "> STO R   FDMA\n"
               "    2024 03 15 00 00 00 GLGP                                                    \n" +
-                  TX_FRI + "-9.313225746155e-10 0.000000000000e+00 0.000000000000e+00\n");
-    // A message of zeros is a message: its values are written.
-    GLO_Time_Par.corr0 = 0;
-    GLO_Time_Par.corr1 = 0;
-    GLO_Time_Par.received = SAT;
-    EXPECT_EQ(capture(Add_GLO_Nav_File_Time_corr_mixed),
+                  TX_FRI + "-9.313225746155e-10 0.000000000000e+00 0.000000000000e+00\n"
               "> STO R   FDMA\n"
               "    2024 03 16 00 00 00 GLUT                                  UTC(SU)           \n" +
                   TX_SAT + " 0.000000000000e+00 0.000000000000e+00 0.000000000000e+00\n"

@@ -89,6 +89,39 @@ TEST(NavHeader, Rinex4SelectorsAndVersions) {
     EXPECT_EQ(GetNavHeaderInfo(NAV_QZSS).name, "QZSS");
 }
 
+// Every header opens with the same three lines; the third, LEAP SECONDS,
+// only when a message of the log gave the leap seconds (in every version).
+TEST(NavHeader, LeapSecondsLineOnlyWhenTheLogGaveThem) {
+    const std::string leap_18 = "    18" + std::string(54, ' ') + "LEAP SECONDS";
+    struct Writer {
+        double ver;
+        int (*writer)(std::ofstream&);
+        NavSys sel;
+    };
+    const Writer writers[] = {
+        {3.05, Add_GPS_Nav_File_heading, NAV_GPS},   {3.05, Add_GLO_Nav_File_heading, NAV_GPS},
+        {3.05, Add_GAL_Nav_File_heading, NAV_GPS},   {3.05, Add_BDS_Nav_File_heading, NAV_GPS},
+        {3.05, Add_NavIC_Nav_File_heading, NAV_GPS}, {4.0, rinex4_heading, NAV_GLO},
+        {4.01, rinex4_heading, NAV_MIXED},           {4.0, Add_Mixed_Nav_File_heading, NAV_GPS},
+    };
+    for (bool known : {true, false}) {
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(std::to_string(w.ver) + (known ? " known" : " unknown"));
+            Rinex_Ver = w.ver;
+            nav_selector = w.sel;
+            Leap_sec = 18;
+            Leap_sec_known = known;
+            LEAP_flag = false;
+            const std::vector<std::string> lines = header_of(w.writer);
+            ASSERT_EQ(lines.size(), known ? 3u : 2u);
+            if (known) {
+                EXPECT_EQ(lines[2], leap_18);
+            }
+            EXPECT_TRUE(LEAP_flag);
+        }
+    }
+}
+
 TEST(NavHeader, MixedHeadingFromSystemMarker) {
     Rinex_Ver = 4.0;
     SYS_MARKER = "M";

@@ -52,6 +52,7 @@ void set_gps_station() {
     set_epoch(RCV_date_last, 2024, 5, 9, 12, 0, 0, 0);  // its time-system code names the system
     Epoch_last_obs = {days_from_civil(2024, 5, 9), 12 * 3600000, true};
     Leap_sec = 18;
+    Leap_sec_known = true;
     // The first pass found G05, G07 and G13 with C/A phases, G07 also with
     // band-2 phases that carry a quarter cycle.
     clear_stored_survey();
@@ -60,8 +61,10 @@ void set_gps_station() {
 }
 
 // The header of set_gps_station up to LEAP SECONDS; `interval` is the
-// INTERVAL line ("" where the header has none).
-std::string identification_lines(const char* version, const std::string& interval = H("    30.000", "INTERVAL")) {
+// INTERVAL line and `leap` the LEAP SECONDS line ("" where the header has
+// none).
+std::string identification_lines(const char* version, const std::string& interval = H("    30.000", "INTERVAL"),
+                                 const std::string& leap = H("    18", "LEAP SECONDS")) {
     return H(std::string(version) + "           OBSERVATION DATA    G", "RINEX VERSION / TYPE") +
            H("VORSKEL v0.1.2b     TOVRA GNSS          20240509 103000 UTC ", "PGM / RUN BY / DATE") +
            H("", "OBSERVER / AGENCY") + H("ALPHA1", "MARKER NAME") +
@@ -71,8 +74,13 @@ std::string identification_lines(const char* version, const std::string& interva
            H("        1.5000        0.0000        0.0000", "ANTENNA: DELTA H/E/N") +
            H("G    8 C1C L1C D1C S1C C2W L2W D2W S2W", "SYS / # / OBS TYPES") +
            interval + H("  2024     5     9    10    30   30.0000000     GPS", "TIME OF FIRST OBS") +
-           H("  2024     5     9    12     0    0.0000000     GPS", "TIME OF LAST OBS") +
-           H("    18", "LEAP SECONDS");
+           H("  2024     5     9    12     0    0.0000000     GPS", "TIME OF LAST OBS") + leap;
+}
+
+// The lines of a RINEX 3.05 header between LEAP SECONDS and END OF HEADER.
+std::string v305_tail() {
+    return H("G L1C  0.00000  03 G05 G07 G13", "SYS / PHASE SHIFT") + H("G L2W  0.25000  01 G07", "SYS / PHASE SHIFT") +
+           H("     3", "# OF SATELLITES");
 }
 
 }  // namespace
@@ -82,10 +90,7 @@ TEST(ObsHeader, Rinex305WholeHeader) {
     Rinex_Ver = 3.05;
     float interval = 30.0f;
     const std::string text = capture([&](std::ofstream& o) { Add_OBS_File_heading(o, interval); });
-    const std::string expected = identification_lines("     3.05") +
-                                 H("G L1C  0.00000  03 G05 G07 G13", "SYS / PHASE SHIFT") +
-                                 H("G L2W  0.25000  01 G07", "SYS / PHASE SHIFT") + H("     3", "# OF SATELLITES") +
-                                 H("", "END OF HEADER");
+    const std::string expected = identification_lines("     3.05") + v305_tail() + H("", "END OF HEADER");
     EXPECT_EQ(text, expected);
     EXPECT_TRUE(END_flag);
     EXPECT_TRUE(LEAP_flag);
@@ -106,8 +111,6 @@ TEST(ObsHeader, Rinex4HeadersGoFromLeapSecondsToEnd) {
 // leaves the line out and nothing else, in every version; the smallest
 // interval the log can show, 1 ms, is still written.
 TEST(ObsHeader, IntervalLineOnlyForAnInterval) {
-    const std::string v305_tail = H("G L1C  0.00000  03 G05 G07 G13", "SYS / PHASE SHIFT") +
-                                  H("G L2W  0.25000  01 G07", "SYS / PHASE SHIFT") + H("     3", "# OF SATELLITES");
     struct Case {
         double version;
         const char* version_field;
@@ -126,9 +129,29 @@ TEST(ObsHeader, IntervalLineOnlyForAnInterval) {
         Rinex_Ver = c.version;
         float interval = c.interval;
         const std::string text = capture([&](std::ofstream& o) { Add_OBS_File_heading(o, interval); });
-        const std::string tail = c.version < 4.0 ? v305_tail : "";
+        const std::string tail = c.version < 4.0 ? v305_tail() : "";
         EXPECT_EQ(text, identification_lines(c.version_field, c.interval_line) + tail + H("", "END OF HEADER"))
             << c.version << " " << c.interval;
+        EXPECT_TRUE(END_flag);
+    }
+}
+
+// LEAP SECONDS is optional: when no message of the log gave the leap
+// seconds the line is left out and nothing else, in every version (a 0
+// there would be a false value).
+TEST(ObsHeader, LeapSecondsLineOnlyWhenTheLogGaveThem) {
+    for (double v : {3.05, 4.0, 4.01}) {
+        reset_stores();
+        set_gps_station();
+        Leap_sec = 0;
+        Leap_sec_known = false;
+        Rinex_Ver = v;
+        float interval = 30.0f;
+        const std::string text = capture([&](std::ofstream& o) { Add_OBS_File_heading(o, interval); });
+        const char* field = v < 4.0 ? "     3.05" : v == 4.0 ? "     4.00" : "     4.01";
+        EXPECT_EQ(text, identification_lines(field, H("    30.000", "INTERVAL"), "") + (v < 4.0 ? v305_tail() : "") +
+                            H("", "END OF HEADER"))
+            << v;
         EXPECT_TRUE(END_flag);
     }
 }
@@ -213,9 +236,26 @@ TEST(ObsHeader, ObservationTimeLinesNameTheTimeSystem) {
     }
 }
 
+// The value given, whatever its sign, in I6; none when no message gave one.
 TEST(ObsHeader, LeapSeconds) {
-    Leap_sec = -3;
-    EXPECT_EQ(capture([](std::ofstream& o) { Add_leap_sec(o); }), H("    -3", "LEAP SECONDS"));
+    struct Case {
+        bool known;
+        int32_t value;
+        std::string line;
+    } cases[] = {
+        {true, 18, H("    18", "LEAP SECONDS")},
+        {true, -3, H("    -3", "LEAP SECONDS")},
+        {true, 0, H("     0", "LEAP SECONDS")},
+        {false, 0, ""},
+        {false, 18, ""},
+    };
+    for (const Case& c : cases) {
+        Leap_sec = c.value;
+        Leap_sec_known = c.known;
+        int written = 0;
+        EXPECT_EQ(capture([&](std::ofstream& o) { written = Add_leap_sec(o); }), c.line) << c.known << " " << c.value;
+        EXPECT_EQ(written, 1);
+    }
 }
 
 // Observation-code lines: 13 codes per line, continuation lines start with

@@ -176,7 +176,8 @@ TEST(ObsPass, RepeatedEndMessageDoesNotWriteTheEpochAgain) {
 // A log of one epoch, closed by "TD" or only by the end of the log: the
 // header comes at the end of the log with the epoch's record. The epoch is
 // the first and the last observation; the log shows no interval, so the
-// INTERVAL line is there only with "-p"; RINEX 3.05 lists the phases and
+// INTERVAL line is there only with "-p"; the log gives no leap seconds, so
+// there is no LEAP SECONDS line; RINEX 3.05 lists the phases and
 // satellites of the one record.
 TEST(ObsPass, OneEpochLogGetsTheHeaderAndItsRecord) {
     const std::string time = "  2024     5     9    10    30    0.0000000     GPS";
@@ -189,7 +190,7 @@ TEST(ObsPass, OneEpochLogGetsTheHeaderAndItsRecord) {
         const char* version_field;
         double requested;
         std::string interval;  // the INTERVAL line, "" for none
-        std::string tail;      // the lines between LEAP SECONDS and END OF HEADER
+        std::string tail;      // the lines between TIME OF LAST OBS and END OF HEADER
     } cases[] = {
         {3.05, "     3.05", 0, "", v305},
         {4.0, "     4.00", 0, "", ""},
@@ -208,7 +209,7 @@ TEST(ObsPass, OneEpochLogGetsTheHeaderAndItsRecord) {
                 H("-Unknown-", "ANT # / TYPE") + H("        0.0000        0.0000        0.0000", "ANTENNA: DELTA H/E/N") +
                 H("G    4 C1C L1C D1C S1C", "SYS / # / OBS TYPES") + H("  0", "GLONASS SLOT / FRQ #") +
                 H("", "GLONASS COD/PHS/BIS") + c.interval + H(time, "TIME OF FIRST OBS") +
-                H(time, "TIME OF LAST OBS") + H("     0", "LEAP SECONDS") + c.tail + H("", "END OF HEADER") + record;
+                H(time, "TIME OF LAST OBS") + c.tail + H("", "END OF HEADER") + record;
             EXPECT_EQ(text, expected) << c.version << " -p " << c.requested << (with_end ? ", TD" : ", no TD");
         }
     }

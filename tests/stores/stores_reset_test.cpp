@@ -60,27 +60,12 @@ std::string simulated_log(const std::string& dir, const std::string& name, const
     return testfiles::read_file(path);
 }
 
-class StoresReset : public testing::TestWithParam<double> {};
-
-}  // namespace
-
-// In a fresh process a log is converted; then another log of other days,
-// systems and satellites, in the other RINEX version; after reset_stores
-// the first log gives the same files again. Without the reset it does not
-// (the header is written once per run, the stores keep the other log's
-// records).
-TEST_P(StoresReset, AConversionAfterAnotherWritesWhatAFreshProcessWrites) {
-    if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
-    const double version = GetParam();
-    const std::string dir = testfiles::temp_dir();
-    ASSERT_FALSE(dir.empty());
-    const std::string log = simulated_log(dir, "sky.vlx", {"--epochs", "40", "--td-every", "3", "--seed", "3"});
-    const std::string other = simulated_log(
-        dir, "other.vlx", {"--epochs", "30", "--interval", "30", "--start", "2024-06-01 12:00:00", "--systems",
-                           "GRCS", "--rd-start", "4", "--seed", "9"});
-    ASSERT_FALSE(log.empty());
-    ASSERT_FALSE(other.empty());
-
+// A conversion of `log` in a fresh process, then one of `other` in the
+// other RINEX version; after reset_stores `log` gives the same files again.
+// Without the reset it does not (the header is written once per run, the
+// stores keep the other log's records).
+void expect_fresh_after_other(double version, const std::string& log, const std::string& other,
+                              const std::string& dir) {
     reset_stores();  // a no-op in a fresh process, where each case runs
     const std::string fresh = convert(log, version, dir + "/fresh");
     ASSERT_NE(fresh.find("END OF HEADER"), std::string::npos);
@@ -90,6 +75,39 @@ TEST_P(StoresReset, AConversionAfterAnotherWritesWhatAFreshProcessWrites) {
     reset_stores();
     EXPECT_EQ(convert(log, version, dir + "/again"), fresh);
     EXPECT_NE(convert(log, version, dir + "/unreset"), fresh);
+}
+
+class StoresReset : public testing::TestWithParam<double> {};
+
+}  // namespace
+
+// A log of every system after one of other days, systems and satellites.
+TEST_P(StoresReset, AConversionAfterAnotherWritesWhatAFreshProcessWrites) {
+    if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
+    const std::string dir = testfiles::temp_dir();
+    ASSERT_FALSE(dir.empty());
+    const std::string log = simulated_log(dir, "sky.vlx", {"--epochs", "40", "--td-every", "3", "--seed", "3"});
+    const std::string other = simulated_log(
+        dir, "other.vlx", {"--epochs", "30", "--interval", "30", "--start", "2024-06-01 12:00:00", "--systems",
+                           "GRCS", "--rd-start", "4", "--seed", "9"});
+    ASSERT_FALSE(log.empty());
+    ASSERT_FALSE(other.empty());
+    expect_fresh_after_other(GetParam(), log, other, dir);
+}
+
+// A GLONASS log, which gives no leap seconds, after a log that gives them
+// and has other GLONASS time messages.
+TEST_P(StoresReset, ALogWithoutLeapSecondsAfterOneWith) {
+    if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
+    const std::string dir = testfiles::temp_dir();
+    ASSERT_FALSE(dir.empty());
+    const std::string log = simulated_log(dir, "glonass.vlx", {"--epochs", "20", "--systems", "R", "--seed", "4"});
+    const std::string other = simulated_log(
+        dir, "other.vlx", {"--epochs", "30", "--interval", "30", "--start", "2024-06-01 12:00:00", "--systems",
+                           "GR", "--seed", "9"});
+    ASSERT_FALSE(log.empty());
+    ASSERT_FALSE(other.empty());
+    expect_fresh_after_other(GetParam(), log, other, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVersions, StoresReset, testing::Values(3.05, 4.01));
