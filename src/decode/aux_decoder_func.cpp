@@ -54,12 +54,15 @@ void copy_kepler_head(const unsigned char* m, Kepler_head& h) {
     h.Cis = rd_f32(m, 118);
 }
 
-// User range accuracy in whole metres from the signed index: up to 6
-// (negatives too) 2^(i/2+1) with the division toward zero, 7..15 2^(i-2);
-// larger indices are kept as they are.
-int32_t kepler_ura_metres(int32_t i) {
-    if (i <= 6) return static_cast<int32_t>(std::ldexp(1.0, i / 2 + 1));
-    if (i <= 15) return static_cast<int32_t>(std::ldexp(1.0, i - 2));
+// User range accuracy in metres from the signed index: the nominal values
+// of indices 0..15 (2^(1+N/2) to one decimal up to 6, then 2^(N-2)).
+// Below 0 2^(i/2+1) with the division toward zero, in whole metres; larger
+// indices are kept as they are.
+constexpr double URA_NOMINAL_METRES[16] = {2.0,  2.8,   4.0,   5.7,   8.0,    11.3,   16.0,   32.0,
+                                           64.0, 128.0, 256.0, 512.0, 1024.0, 2048.0, 4096.0, 8192.0};
+double kepler_ura_metres(int32_t i) {
+    if (i < 0) return static_cast<int32_t>(std::ldexp(1.0, i / 2 + 1));
+    if (i <= 15) return URA_NOMINAL_METRES[i];
     return i;
 }
 
@@ -329,7 +332,7 @@ void decode_EN() {
     r.SV = rd_u8(EN, 0);
     copy_kepler_head(EN, r);
     r.accuracy = rd_u8(EN, 12);  // the raw SISA index
-    r.SISA = gal_sisa_metres(r.accuracy);
+    r.SISA = gal_sisa_metres(rd_u8(EN, 12));
     const int w = gal_resolve_week(rd_i16(EN, 14), get_GPS_week_from_receiver_date());
 
     r.BGD_E5a = rd_f32(EN, 122);
@@ -381,7 +384,8 @@ void decode_CN() {
     BDS_Ephemeris& r = *slot;
     r.SV = rd_u8(CN, 0);
     copy_kepler_head(CN, r);
-    r.accuracy = kepler_ura_metres(rd_i8(CN, 12));
+    r.accuracy_index = rd_i8(CN, 12);
+    r.accuracy = kepler_ura_metres(r.accuracy_index);
     r.TGD2 = rd_f32(CN, 122);
     r.type_flags = rd_u8(CN, 126);
     r.word127 = rd_u32(CN, 127);

@@ -209,7 +209,9 @@ struct Kepler_head {
     uint8_t flags;     // message flag byte
     int16_t IODC;      // issue of data (clock)
     int32_t toc;       // clock reference time, s of week
-    int32_t accuracy;  // metres, or a raw index
+    // Metres: the nominal value of the user range accuracy index (GPS,
+    // QZSS, BeiDou, NavIC); Galileo: the raw SISA index.
+    double accuracy;
     uint32_t health;
     uint16_t week;  // full week of toe
     float TGD, af2, af1, af0;
@@ -261,6 +263,7 @@ struct BDS_Ephemeris : Kepler_head {  // week: BeiDou week
     double A_dot;
     float delta_n_dot;
     float cnav_accuracy;
+    int8_t accuracy_index;  // the accuracy index as sent: SISMAI of the CNAV messages
     uint32_t word147;
     uint8_t bytes151[8];
     RCV_Epoch clock_epoch;  // computed with the BeiDou week + 1356
