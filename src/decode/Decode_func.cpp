@@ -132,6 +132,12 @@ void reception_date(const Epoch_ms& t, int date[6]) {
     date[5] = static_cast<int>(t.ms / 1000 % 60);
 }
 
+Epoch_ms epoch_behind(const Epoch_ms& t, int64_t behind_s) {
+    const int64_t ms = static_cast<int64_t>(t.ms) - behind_s * 1000;
+    const int64_t days = floor_div(ms, MS_PER_DAY);
+    return {t.day + days, static_cast<uint32_t>(ms - days * MS_PER_DAY), t.dated};
+}
+
 // A request below half a millisecond means no interval filter. A negative
 // (or NaN) request filters nothing either, as the header then shows the
 // data interval; one beyond the 32-bit range keeps only the grid origin's

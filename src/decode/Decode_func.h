@@ -58,6 +58,10 @@ void epoch_fields(const Epoch_ms& t, RCV_Epoch& date);
 // Year, month, day, hour, minute and whole second of a reception time, the
 // date of the ionosphere and time records; all 0 while no date is known.
 void reception_date(const Epoch_ms& t, int date[6]);
+// The same instant read on a time scale `behind_s` seconds behind the
+// epoch's (BDT_BEHIND_GPS_S: BeiDou time), over a midnight when it crosses
+// one; a time without a date stays without one.
+Epoch_ms epoch_behind(const Epoch_ms& t, int64_t behind_s);
 
 // The epoch clock of a pass over the log (Pass_clock): each "~~" finds its
 // day from the latest epoch read so far, so that an epoch repeated or out

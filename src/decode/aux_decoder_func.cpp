@@ -693,14 +693,11 @@ bool utc_seen(const std::vector<Rec>& store, int32_t n, const UTC_body& b, uint1
     return false;
 }
 
-// Hour mark of a BeiDou ionosphere record: "A" for hours 0 to 1 of the day
-// inclusive, then one letter per hour, each closed at its upper end ("B"
-// for (1, 2], ... "X" for (23, 24]).
+// Hour mark of a BeiDou ionosphere record: the letter of the hour of the
+// day in which tot falls, "A" for [00h, 01h) ... "X" for [23h, 24h).
 std::string bds_hour_mark(uint32_t tot) {
-    float h = static_cast<float>(tot / 3600.0);
-    double hd = std::fmod(static_cast<double>(h), 24.0);
-    int k = hd <= 1.0 ? 0 : static_cast<int>(std::ceil(hd)) - 1;
-    return std::string(1, static_cast<char>('A' + k));
+    const uint32_t hour = tot / 3600 % 24;
+    return std::string(1, static_cast<char>('A' + hour));
 }
 
 }  // namespace

@@ -591,12 +591,12 @@ int Add_NavIC_Nav_File_iono_mixed(std::ofstream& os) {
 }
 
 // BeiDou: the stored records that pass the plausibility test, each headed
-// by its satellite.
+// by its satellite and dated in BeiDou time, as its time-offset records.
 int Add_BDS_Nav_File_iono_mixed(std::ofstream& os) {
     each_stored(Iono_BDS, BDS_ION_Par_n, [&](const Iono_Par& r) {
         if (!isValidBdsIon(r)) return;
         std::string d;
-        put_reception_date(d, r.received);
+        put_reception_date(d, epoch_behind(r.received, BDT_BEHIND_GPS_S));
         std::string mid;
         fmt_int0(mid, r.SV, 2);
         mid += ' ';

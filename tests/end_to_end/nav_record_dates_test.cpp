@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -78,6 +79,23 @@ std::vector<Dated> record_dates(const std::string& text) {
     return v;
 }
 
+// A date as record_dates gives it, `s` seconds later (the calendar of the
+// C library, without leap seconds).
+std::string seconds_later(const std::string& date, int s) {
+    std::tm t{};
+    std::istringstream in(date);
+    in >> t.tm_year >> t.tm_mon >> t.tm_mday >> t.tm_hour >> t.tm_min >> t.tm_sec;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_sec += s;
+    const std::time_t u = timegm(&t);
+    std::tm later{};
+    gmtime_r(&u, &later);
+    char b[20];
+    std::strftime(b, sizeof b, "%Y %m %d %H %M %S", &later);
+    return b;
+}
+
 struct Shape {
     const char* name;
     std::vector<std::string> sim;
@@ -126,8 +144,11 @@ TEST(NavRecordDates, EveryRecordOfEveryShapeIsDatedWithinTheLog) {
                 const bool klobuchar = starts_with(r.head, "> ION ") && r.head[6] != 'E';
                 if (klobuchar) {
                     ion_systems += r.head[6];
-                    EXPECT_GE(r.date, shape.first);
-                    EXPECT_LE(r.date, shape.last);
+                    // BeiDou records are dated in BeiDou time, 14 s behind
+                    // the GPS time of the log's epochs.
+                    const std::string gps_time = r.head[6] == 'C' ? seconds_later(r.date, 14) : r.date;
+                    EXPECT_GE(gps_time, shape.first);
+                    EXPECT_LE(gps_time, shape.last);
                 }
                 if (starts_with(r.head, "> STO R")) {
                     EXPECT_GE(r.date.substr(0, 10), std::string(shape.first).substr(0, 10));
