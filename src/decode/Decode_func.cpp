@@ -170,6 +170,15 @@ int64_t glo_reference_day(uint32_t N4, uint32_t N) {
     return days_from_civil(1996 + 4 * (static_cast<int64_t>(N4) - 1), 1, 1) + (N - 1);
 }
 
+// Moscow time is the receiver's (GPS) time plus 3 h, less the leap
+// seconds, which do not matter to the nearest day.
+int64_t glo_tb_day(const GLO_Ephemeris& r) {
+    const int64_t day = glo_reference_day(r.N4, r.day_number);
+    if (day >= 0 || !r.received.dated) return day;
+    const int64_t moscow_ms = r.received.day * int64_t{MS_PER_DAY} + r.received.ms + MOSCOW_OFFSET_S * 1000;
+    return floor_div(moscow_ms - int64_t{r.tb} * 1000 + HALF_DAY_MS, MS_PER_DAY);
+}
+
 void date_of_gps_seconds(int64_t t, int64_t date[6]) {
     const int64_t days = floor_div(t, SECONDS_PER_DAY);
     const int64_t s = t - SECONDS_PER_DAY * days;

@@ -458,36 +458,30 @@ namespace {
 // of the SBAS message ("WE" record, length at 76).
 constexpr uint32_t NE_LEN = 88, NE_LEN_EXT = 103, WE_LEN = 73;
 
-// UTC calendar date and time of tb. The day comes from the four-year
-// interval N4 (counted from 1996) and the day number within it; without a
-// usable pair the receiver's date is taken and only the time follows tb.
+// UTC calendar date and time of tb, on the day of tb in Moscow time: the
+// day that the four-year interval N4 (counted from 1996) and the day
+// number within it name, or without a usable pair the day of the message's
+// reception. A reception not dated yet leaves the date 0 (see
+// redate_GLO_ephemerides).
 void glo_tb_date(GLO_Ephemeris& r) {
-    int64_t d = glo_reference_day(r.N4, r.day_number);
+    int64_t d = glo_tb_day(r);
+    const bool day_known = d >= 0;
     int64_t s = static_cast<int64_t>(r.tb) - MOSCOW_OFFSET_S;
-    if (d < 0) {
-        r.date.v[EP_YEAR] = RCV_date.v[EP_YEAR];
-        r.date.v[EP_MONTH] = RCV_date.v[EP_MONTH];
-        r.date.v[EP_DAY] = RCV_date.v[EP_DAY];
-        if (s < 0) s += SECONDS_PER_DAY;
-        else if (s >= SECONDS_PER_DAY) s -= SECONDS_PER_DAY;
-    } else {
-        if (s < 0) {
-            --d;
-            s += SECONDS_PER_DAY;
-        } else if (s >= SECONDS_PER_DAY) {
-            ++d;
-            s -= SECONDS_PER_DAY;
-        }
-        int64_t y, m, dd;
-        civil_from_days(d, &y, &m, &dd);
-        r.date.v[EP_YEAR] = static_cast<float>(y);
-        r.date.v[EP_MONTH] = static_cast<float>(m);
-        r.date.v[EP_DAY] = static_cast<float>(dd);
+    if (s < 0) {
+        --d;
+        s += SECONDS_PER_DAY;
+    } else if (s >= SECONDS_PER_DAY) {
+        ++d;
+        s -= SECONDS_PER_DAY;
     }
+    int64_t y = 0, m = 0, dd = 0;
+    if (day_known) civil_from_days(d, &y, &m, &dd);
+    r.date.v[EP_YEAR] = static_cast<float>(y);
+    r.date.v[EP_MONTH] = static_cast<float>(m);
+    r.date.v[EP_DAY] = static_cast<float>(dd);
     r.date.v[EP_HOUR] = static_cast<float>(s / 3600);
     r.date.v[EP_MIN] = static_cast<float>((s % 3600) / 60);
     r.date.v[EP_SEC] = static_cast<float>(s % 60);
-    r.date.v[EP_SYS] = RCV_date.v[EP_SYS];
 }
 
 }  // namespace
@@ -529,7 +523,9 @@ void decode_NE() {
         r.ext5 = rd_u8(NE, 99);
         r.ext6 = rd_u16(NE, 100);
     }
+    r.received = Epoch_reading;
     glo_tb_date(r);
+    r.date.v[EP_SYS] = RCV_date.v[EP_SYS];
 
     auto hash = [](const GLO_Ephemeris& e) {
         return mix(mix(mix(mix(0, e.SV), e.N4), e.day_number), static_cast<uint32_t>(e.tb));
@@ -539,6 +535,12 @@ void decode_NE() {
     };
     if (!kept(GLO_Eph, n, r, STORE_GLO_EPH, hash, same)) return;
     GLO_SV_index = n + 1;
+}
+
+void redate_GLO_ephemerides() {
+    each_stored(GLO_Eph, GLO_SV_index, [](GLO_Ephemeris& r) {
+        if (r.SV != 0 && glo_reference_day(r.N4, r.day_number) < 0) glo_tb_date(r);
+    });
 }
 
 void decode_WE() {

@@ -293,7 +293,8 @@ struct GLO_Ephemeris {
     uint16_t ext3;
     uint8_t ext4, ext5;
     uint16_t ext6;
-    RCV_Epoch date;  // reference time as a UTC date
+    RCV_Epoch date;     // reference time as a UTC date
+    Epoch_ms received;  // reception time: dates a record without N4 and day number
 };
 
 // The SBAS ephemeris message body as received, with the full week.

@@ -4,7 +4,8 @@
 // dated year 0, month 0 or day 0), a record that no message filled is not
 // written, and the ionosphere and GLONASS time records are dated within
 // the log, also where the first epochs come before the first receiver date
-// or a midnight passes without one.
+// or a midnight passes without one. A hand-built log does the same for a
+// GLONASS ephemeris that names no day.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "support/converter_run.h"
+#include "support/eph_builder.h"
 #include "support/files.h"
 #include "support/rinex_text.h"
 #include "support/run_command.h"
@@ -189,5 +191,50 @@ TEST(NavRecordDates, GpsOnlyLogHasNoRecordFromNothing) {
             else
                 EXPECT_EQ(body(text), "");
         }
+    }
+}
+
+// A GLONASS ephemeris without N4 and day number that arrives before the
+// first receiver date takes the day of its reception, once the receiver
+// date dates it: tb 03:15 Moscow time, received at 00:10 GPS time on 15
+// March, is 00:15 UTC on 15 March, and the record goes after an earlier
+// one whose N4 names the day, in both versions.
+TEST(NavRecordDates, GlonassEphemerisWithoutN4BeforeTheFirstReceiverDate) {
+    vlxlog::GloFields without_n4, with_n4;
+    without_n4.slot = 2;
+    without_n4.N4 = 0;
+    without_n4.day_number = 0;
+    without_n4.tb = 11700;
+    with_n4.slot = 5;
+    with_n4.N4 = 8;
+    with_n4.day_number = 75;  // 15 March 2024
+    with_n4.tb = 11100;       // 00:05 UTC
+    const std::string log = vlxlog::epoch_time(600000) + vlxlog::glo_eph(without_n4) + vlxlog::epoch_time(601000) +
+                            vlxlog::glo_eph(with_n4) + vlxlog::receiver_date(2024, 3, 15) +
+                            vlxlog::epoch_time(602000);
+    {
+        SCOPED_TRACE("4.00");
+        const std::string dir = testfiles::temp_dir();
+        const runcmd::Result r = convrun::convert_in(dir, log, {"-rv", "4.00"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const std::vector<Dated> records =
+            record_dates(read_file(dir + "/rover." + convrun::run_year() + "p_MN.rnx"));
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].head, "> EPH R05 FDMA");
+        EXPECT_EQ(records[0].date, "2024 03 15 00 05 00");
+        EXPECT_EQ(records[1].head, "> EPH R02 FDMA");
+        EXPECT_EQ(records[1].date, "2024 03 15 00 15 00");
+    }
+    {
+        SCOPED_TRACE("3.05");
+        const std::string dir = testfiles::temp_dir();
+        const runcmd::Result r = convrun::convert_in(dir, log, {"-rv", "3.05"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const std::string nav = read_file(dir + "/rover." + convrun::run_year() + "G");
+        const size_t r05 = nav.find("\nR05 2024 03 15 00 05 00");
+        const size_t r02 = nav.find("\nR02 2024 03 15 00 15 00");
+        ASSERT_NE(r05, std::string::npos) << nav;
+        ASSERT_NE(r02, std::string::npos) << nav;
+        EXPECT_LT(r05, r02);
     }
 }
