@@ -134,6 +134,12 @@ void reception_date(const Epoch_ms& t, int date[6]) {
     date[5] = static_cast<int>(t.ms / 1000 % 60);
 }
 
+Epoch_ms epoch_behind(const Epoch_ms& t, int64_t behind_s) {
+    const int64_t ms = static_cast<int64_t>(t.ms) - behind_s * 1000;
+    const int64_t days = floor_div(ms, MS_PER_DAY);
+    return {t.day + days, static_cast<uint32_t>(ms - days * MS_PER_DAY), t.dated};
+}
+
 // The spacing that the records have: without a grid (no request, or one
 // below half a millisecond) the log's own interval; with one, the spacing
 // that the grid keeps from epochs the log's interval apart, or the
@@ -197,6 +203,15 @@ int get_GPS_week_from_receiver_date() {
 int64_t glo_reference_day(uint32_t N4, uint32_t N) {
     if (N4 == 0 || N == 0 || N > GLO_FOUR_YEAR_DAYS) return -1;
     return days_from_civil(1996 + 4 * (static_cast<int64_t>(N4) - 1), 1, 1) + (N - 1);
+}
+
+// Moscow time is the receiver's (GPS) time plus 3 h, less the leap
+// seconds, which do not matter to the nearest day.
+int64_t glo_tb_day(const GLO_Ephemeris& r) {
+    const int64_t day = glo_reference_day(r.N4, r.day_number);
+    if (day >= 0 || !r.received.dated) return day;
+    const int64_t moscow_ms = r.received.day * int64_t{MS_PER_DAY} + r.received.ms + MOSCOW_OFFSET_S * 1000;
+    return floor_div(moscow_ms - int64_t{r.tb} * 1000 + HALF_DAY_MS, MS_PER_DAY);
 }
 
 void date_of_gps_seconds(int64_t t, int64_t date[6]) {

@@ -58,6 +58,10 @@ void epoch_fields(const Epoch_ms& t, RCV_Epoch& date);
 // Year, month, day, hour, minute and whole second of a reception time, the
 // date of the ionosphere and time records; all 0 while no date is known.
 void reception_date(const Epoch_ms& t, int date[6]);
+// The same instant read on a time scale `behind_s` seconds behind the
+// epoch's (BDT_BEHIND_GPS_S: BeiDou time), over a midnight when it crosses
+// one; a time without a date stays without one.
+Epoch_ms epoch_behind(const Epoch_ms& t, int64_t behind_s);
 
 // The epoch clock of a pass over the log (Pass_clock): each "~~" finds its
 // day from the latest epoch read so far, so that an epoch repeated or out
@@ -106,6 +110,12 @@ void civil_from_days(int64_t z, int64_t* y, int64_t* m, int64_t* d);
 // N of the four-year interval N4, counted from 1 January 1996; -1 when the
 // pair names no day (N4 0, or N outside 1..1461).
 int64_t glo_reference_day(uint32_t N4, uint32_t N);
+// The day of tb (Moscow time) of a GLONASS record: the one its N4 and day
+// number name, else the one that puts tb within half a day of the
+// reception of its message; -1 when neither gives a day (a reception not
+// dated yet).
+struct GLO_Ephemeris;
+int64_t glo_tb_day(const GLO_Ephemeris& r);
 
 // Calendar date and time of `t` seconds after the start of GPS week 0, no
 // leap seconds: year, month, day, hour, minute, second (the day by floor

@@ -54,12 +54,15 @@ void copy_kepler_head(const unsigned char* m, Kepler_head& h) {
     h.Cis = rd_f32(m, 118);
 }
 
-// User range accuracy in whole metres from the signed index: up to 6
-// (negatives too) 2^(i/2+1) with the division toward zero, 7..15 2^(i-2);
-// larger indices are kept as they are.
-int32_t kepler_ura_metres(int32_t i) {
-    if (i <= 6) return static_cast<int32_t>(std::ldexp(1.0, i / 2 + 1));
-    if (i <= 15) return static_cast<int32_t>(std::ldexp(1.0, i - 2));
+// User range accuracy in metres from the signed index: the nominal values
+// of indices 0..15 (2^(1+N/2) to one decimal up to 6, then 2^(N-2)).
+// Below 0 2^(i/2+1) with the division toward zero, in whole metres; larger
+// indices are kept as they are.
+constexpr double URA_NOMINAL_METRES[16] = {2.0,  2.8,   4.0,   5.7,   8.0,    11.3,   16.0,   32.0,
+                                           64.0, 128.0, 256.0, 512.0, 1024.0, 2048.0, 4096.0, 8192.0};
+double kepler_ura_metres(int32_t i) {
+    if (i < 0) return static_cast<int32_t>(std::ldexp(1.0, i / 2 + 1));
+    if (i <= 15) return URA_NOMINAL_METRES[i];
     return i;
 }
 
@@ -329,7 +332,7 @@ void decode_EN() {
     r.SV = rd_u8(EN, 0);
     copy_kepler_head(EN, r);
     r.accuracy = rd_u8(EN, 12);  // the raw SISA index
-    r.SISA = gal_sisa_metres(r.accuracy);
+    r.SISA = gal_sisa_metres(rd_u8(EN, 12));
     const int w = gal_resolve_week(rd_i16(EN, 14), get_GPS_week_from_receiver_date());
 
     r.BGD_E5a = rd_f32(EN, 122);
@@ -381,7 +384,8 @@ void decode_CN() {
     BDS_Ephemeris& r = *slot;
     r.SV = rd_u8(CN, 0);
     copy_kepler_head(CN, r);
-    r.accuracy = kepler_ura_metres(rd_i8(CN, 12));
+    r.accuracy_index = rd_i8(CN, 12);
+    r.accuracy = kepler_ura_metres(r.accuracy_index);
     r.TGD2 = rd_f32(CN, 122);
     r.type_flags = rd_u8(CN, 126);
     r.word127 = rd_u32(CN, 127);
@@ -454,36 +458,30 @@ namespace {
 // of the SBAS message ("WE" record, length at 76).
 constexpr uint32_t NE_LEN = 88, NE_LEN_EXT = 103, WE_LEN = 73;
 
-// UTC calendar date and time of tb. The day comes from the four-year
-// interval N4 (counted from 1996) and the day number within it; without a
-// usable pair the receiver's date is taken and only the time follows tb.
+// UTC calendar date and time of tb, on the day of tb in Moscow time: the
+// day that the four-year interval N4 (counted from 1996) and the day
+// number within it name, or without a usable pair the day of the message's
+// reception. A reception not dated yet leaves the date 0 (see
+// redate_GLO_ephemerides).
 void glo_tb_date(GLO_Ephemeris& r) {
-    int64_t d = glo_reference_day(r.N4, r.day_number);
+    int64_t d = glo_tb_day(r);
+    const bool day_known = d >= 0;
     int64_t s = static_cast<int64_t>(r.tb) - MOSCOW_OFFSET_S;
-    if (d < 0) {
-        r.date.v[EP_YEAR] = RCV_date.v[EP_YEAR];
-        r.date.v[EP_MONTH] = RCV_date.v[EP_MONTH];
-        r.date.v[EP_DAY] = RCV_date.v[EP_DAY];
-        if (s < 0) s += SECONDS_PER_DAY;
-        else if (s >= SECONDS_PER_DAY) s -= SECONDS_PER_DAY;
-    } else {
-        if (s < 0) {
-            --d;
-            s += SECONDS_PER_DAY;
-        } else if (s >= SECONDS_PER_DAY) {
-            ++d;
-            s -= SECONDS_PER_DAY;
-        }
-        int64_t y, m, dd;
-        civil_from_days(d, &y, &m, &dd);
-        r.date.v[EP_YEAR] = static_cast<float>(y);
-        r.date.v[EP_MONTH] = static_cast<float>(m);
-        r.date.v[EP_DAY] = static_cast<float>(dd);
+    if (s < 0) {
+        --d;
+        s += SECONDS_PER_DAY;
+    } else if (s >= SECONDS_PER_DAY) {
+        ++d;
+        s -= SECONDS_PER_DAY;
     }
+    int64_t y = 0, m = 0, dd = 0;
+    if (day_known) civil_from_days(d, &y, &m, &dd);
+    r.date.v[EP_YEAR] = static_cast<float>(y);
+    r.date.v[EP_MONTH] = static_cast<float>(m);
+    r.date.v[EP_DAY] = static_cast<float>(dd);
     r.date.v[EP_HOUR] = static_cast<float>(s / 3600);
     r.date.v[EP_MIN] = static_cast<float>((s % 3600) / 60);
     r.date.v[EP_SEC] = static_cast<float>(s % 60);
-    r.date.v[EP_SYS] = RCV_date.v[EP_SYS];
 }
 
 }  // namespace
@@ -525,7 +523,9 @@ void decode_NE() {
         r.ext5 = rd_u8(NE, 99);
         r.ext6 = rd_u16(NE, 100);
     }
+    r.received = Epoch_reading;
     glo_tb_date(r);
+    r.date.v[EP_SYS] = RCV_date.v[EP_SYS];
 
     auto hash = [](const GLO_Ephemeris& e) {
         return mix(mix(mix(mix(0, e.SV), e.N4), e.day_number), static_cast<uint32_t>(e.tb));
@@ -535,6 +535,12 @@ void decode_NE() {
     };
     if (!kept(GLO_Eph, n, r, STORE_GLO_EPH, hash, same)) return;
     GLO_SV_index = n + 1;
+}
+
+void redate_GLO_ephemerides() {
+    each_stored(GLO_Eph, GLO_SV_index, [](GLO_Ephemeris& r) {
+        if (r.SV != 0 && glo_reference_day(r.N4, r.day_number) < 0) glo_tb_date(r);
+    });
 }
 
 void decode_WE() {
@@ -695,14 +701,11 @@ bool utc_seen(const std::vector<Rec>& store, int32_t n, const UTC_body& b, uint1
     return false;
 }
 
-// Hour mark of a BeiDou ionosphere record: "A" for hours 0 to 1 of the day
-// inclusive, then one letter per hour, each closed at its upper end ("B"
-// for (1, 2], ... "X" for (23, 24]).
+// Hour mark of a BeiDou ionosphere record: the letter of the hour of the
+// day in which tot falls, "A" for [00h, 01h) ... "X" for [23h, 24h).
 std::string bds_hour_mark(uint32_t tot) {
-    float h = static_cast<float>(tot / 3600.0);
-    double hd = std::fmod(static_cast<double>(h), 24.0);
-    int k = hd <= 1.0 ? 0 : static_cast<int>(std::ceil(hd)) - 1;
-    return std::string(1, static_cast<char>('A' + k));
+    const uint32_t hour = tot / 3600 % 24;
+    return std::string(1, static_cast<char>('A' + hour));
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ void decode_IE();
 // GLONASS and SBAS ephemerides.
 void decode_NE();
 void decode_WE();
+// A GLONASS ephemeris without N4 and day number is dated by the reception
+// of its message, which the first pass may date only later (a message read
+// before the first epoch or before the first receiver date): its date
+// again from the final reception time, at the end of the pass.
+void redate_GLO_ephemerides();
 
 // Ionosphere and time-system parameters.
 void decode_IO();

@@ -15,6 +15,7 @@
 #include "decode/Decode_OBS.h"
 #include "decode/Decode_func.h"
 #include "decode/VLX_reader.h"
+#include "decode/aux_decoder_func.h"
 #include "decode/le_read.h"
 #include "rinex_obs/Rin_ODF_Data_record.h"
 #include "rinex_obs/Sat_type.h"
@@ -53,7 +54,8 @@ void date_afterwards(Epoch_ms& t, int64_t shift) {
 }
 
 // The reception time of every ionosphere and time-parameter record stored
-// so far.
+// so far, and of every GLONASS ephemeris (which one without N4 and day
+// number is dated by).
 template <class F>
 void each_reception(F f) {
     auto received = [&f](auto& r) { f(r.received); };
@@ -67,6 +69,7 @@ void each_reception(F f) {
     each_stored(NavIC_UTC_Par, NavIC_UTC_Par_n, received);
     each_stored(GAL_UTC_Par, GAL_UTC_Par_n, received);
     each_stored(GLO_Time_Par, GLO_Time_Par_n, received);
+    each_stored(GLO_Eph, GLO_SV_index, received);
 }
 
 }  // namespace
@@ -149,6 +152,7 @@ int process_aux_file(FILE* log) {
         }
     }
     if (frame_log_end(frame)) records_end(true);
+    redate_GLO_ephemerides();
     report_full_stores();
     return 1;
 }

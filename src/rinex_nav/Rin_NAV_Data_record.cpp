@@ -84,7 +84,7 @@ void gps_lnav_record(std::ostream& os, const std::string& letter, long long sv, 
     nav_orbit_line(os, {r.i0, r.Crc, r.omega, r.OMEGA_DOT});
     nav_orbit_line(os, {r.IDOT, static_cast<double>((r.flags >> 2) & 1),
                         static_cast<double>(static_cast<int16_t>(r.week)), l2p_flag});
-    nav_orbit_line(os, {static_cast<double>(r.accuracy), static_cast<double>(static_cast<int32_t>(r.health)), r.TGD,
+    nav_orbit_line(os, {r.accuracy, static_cast<double>(static_cast<int32_t>(r.health)), r.TGD,
                         static_cast<double>(r.IODC)});
     nav_orbit_line(os, {gps_tx_time(r.tx_time, r.toe), fit});
 }
@@ -209,7 +209,7 @@ void bds_orbit_lines(std::ostream& os, const BDS_Ephemeris& r) {
         nav_orbit_line(os, {static_cast<double>(r.AODE), r.Crs, r.delta_n, r.M0});
         kepler_orbit_2_to_4(os, r);
         nav_orbit_line(os, {r.IDOT, 0.0, signed_week(r), 0.0});
-        nav_orbit_line(os, {static_cast<double>(r.accuracy), signed_health(r), r.TGD, r.TGD2});
+        nav_orbit_line(os, {r.accuracy, signed_health(r), r.TGD, r.TGD2});
         nav_orbit_line(os, {tx, static_cast<double>(r.AODC)});
         return;
     }
@@ -217,10 +217,10 @@ void bds_orbit_lines(std::ostream& os, const BDS_Ephemeris& r) {
     if (!cnv1 && !cnv2 && !cnv3) return;
 
     // The CNAV accuracy value of the message stands as SISAI_oe, the
-    // accuracy of the head as SISMAI. t_op, the clock accuracy indices
-    // SISAI_ocb/oc1/oc2, the integrity flags and ISC_B1Cd / ISC_B2ad are
-    // not in the log: 0.
-    const double sismai = r.accuracy;
+    // accuracy index of the message as SISMAI (an index, not metres).
+    // t_op, the clock accuracy indices SISAI_ocb/oc1/oc2, the integrity
+    // flags and ISC_B1Cd / ISC_B2ad are not in the log: 0.
+    const double sismai = r.accuracy_index;
     nav_orbit_line(os, {r.A_dot, r.Crs, r.delta_n, r.M0});
     kepler_orbit_2_to_4(os, r);
     // IDOT, Delta n0 dot, satellite type, t_op.
@@ -276,7 +276,7 @@ void Add_NavIC_Ephemeris(std::ofstream& os) {
         nav_value(line, ephrec::signed_week(r));
         nav_blank(line);
         put_line(os, line);
-        nav_orbit_line(os, {static_cast<double>(r.accuracy), ephrec::signed_health(r), r.TGD}, 1);
+        nav_orbit_line(os, {r.accuracy, ephrec::signed_health(r), r.TGD}, 1);
         // The transmission time is written as stored, with no week adjustment.
         nav_orbit_line(os, {static_cast<double>(r.tx_time)});
     }
@@ -592,12 +592,12 @@ int Add_NavIC_Nav_File_iono_mixed(std::ofstream& os) {
 }
 
 // BeiDou: the stored records that pass the plausibility test, each headed
-// by its satellite.
+// by its satellite and dated in BeiDou time, as its time-offset records.
 int Add_BDS_Nav_File_iono_mixed(std::ofstream& os) {
     each_stored(Iono_BDS, BDS_ION_Par_n, [&](const Iono_Par& r) {
         if (!isValidBdsIon(r)) return;
         std::string d;
-        put_reception_date(d, r.received);
+        put_reception_date(d, epoch_behind(r.received, BDT_BEHIND_GPS_S));
         std::string mid;
         fmt_int0(mid, r.SV, 2);
         mid += ' ';

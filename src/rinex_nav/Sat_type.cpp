@@ -84,11 +84,11 @@ void sort_time_then_satellite(std::vector<Rec>& store, int32_t count, Time time)
 int64_t full_toe(const Kepler_head& r) { return static_cast<int64_t>(r.week) * SECONDS_PER_WEEK + r.toe; }
 auto toe_of = [](const auto& r) { return full_toe(r); };
 
-// Full GLONASS reference time in seconds: tb on the day that N4 and the
-// day number name, in Moscow time as tb. A record without a usable day is
-// keyed by tb alone, before every dated record.
+// Full GLONASS reference time in seconds: tb on its day (named by N4 and
+// the day number, or by the reception), in Moscow time as tb. A record
+// without a day is keyed by tb alone, before every dated record.
 int64_t glo_full_time(const GLO_Ephemeris& r) {
-    const int64_t day = glo_reference_day(r.N4, r.day_number);
+    const int64_t day = glo_tb_day(r);
     return day < 0 ? r.tb : day * SECONDS_PER_DAY + r.tb;
 }
 

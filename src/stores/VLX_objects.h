@@ -213,7 +213,9 @@ struct Kepler_head {
     uint8_t flags;     // message flag byte
     int16_t IODC;      // issue of data (clock)
     int32_t toc;       // clock reference time, s of week
-    int32_t accuracy;  // metres, or a raw index
+    // Metres: the nominal value of the user range accuracy index (GPS,
+    // QZSS, BeiDou, NavIC); Galileo: the raw SISA index.
+    double accuracy;
     uint32_t health;
     uint16_t week;  // full week of toe
     float TGD, af2, af1, af0;
@@ -265,6 +267,7 @@ struct BDS_Ephemeris : Kepler_head {  // week: BeiDou week
     double A_dot;
     float delta_n_dot;
     float cnav_accuracy;
+    int8_t accuracy_index;  // the accuracy index as sent: SISMAI of the CNAV messages
     uint32_t word147;
     uint8_t bytes151[8];
     RCV_Epoch clock_epoch;  // computed with the BeiDou week + 1356
@@ -294,7 +297,8 @@ struct GLO_Ephemeris {
     uint16_t ext3;
     uint8_t ext4, ext5;
     uint16_t ext6;
-    RCV_Epoch date;  // reference time as a UTC date
+    RCV_Epoch date;     // reference time as a UTC date
+    Epoch_ms received;  // reception time: dates a record without N4 and day number
 };
 
 // The SBAS ephemeris message body as received, with the full week.

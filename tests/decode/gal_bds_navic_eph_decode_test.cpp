@@ -293,12 +293,15 @@ TEST(BdsEphDecode, WeekUnchangedAndClockEpochInBeiDouTime) {
     expect_date(BDS_Eph[1].clock_epoch, 2023, 4, 9, 0, 16, 40);
 }
 
+// The metres of the index as for GPS; the index itself is kept too (the
+// SISMAI of the CNAV records).
 TEST(BdsEphDecode, AccuracyIndexToMetres) {
     struct Case {
         int8_t index;
-        int32_t metres;
+        double metres;
     };
-    const Case cases[] = {{-4, 0}, {-1, 2}, {0, 2}, {1, 2}, {3, 4}, {6, 16}, {7, 32}, {15, 8192}, {16, 16}};
+    const Case cases[] = {{-4, 0},   {-1, 2}, {0, 2.0}, {1, 2.8},   {3, 5.7},
+                          {6, 16.0}, {7, 32}, {9, 128}, {15, 8192}, {16, 16}};
     std::string log;
     uint8_t sv = 1;
     for (const Case& c : cases) {
@@ -309,8 +312,10 @@ TEST(BdsEphDecode, AccuracyIndexToMetres) {
     }
     feed_first_pass(log);
     ASSERT_EQ(BDS_SV_index, static_cast<int>(std::size(cases)));
-    for (size_t i = 0; i < std::size(cases); ++i)
+    for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(BDS_Eph[i].accuracy, cases[i].metres) << "index " << int(cases[i].index);
+        EXPECT_EQ(BDS_Eph[i].accuracy_index, cases[i].index);
+    }
 }
 
 TEST(BdsEphDecode, FieldsOfEachLength) {
@@ -462,7 +467,7 @@ TEST(NavicEphDecode, FitIntervalAccuracyAndClockEpoch) {
     ASSERT_EQ(NavIC_SV_index, 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(NavIC_Eph[i].fit_interval, cases[i].fit) << "flags " << int(cases[i].flags);
-        EXPECT_EQ(NavIC_Eph[i].accuracy, 4);
+        EXPECT_EQ(NavIC_Eph[i].accuracy, 5.7);
         expect_date(NavIC_Eph[i].clock_epoch, 2024, 1, 7, 23, 59, 59);
     }
 }

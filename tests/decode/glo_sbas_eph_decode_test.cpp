@@ -10,10 +10,12 @@
 #include "decode/Auxiliary_decoder_for_OBS.h"
 #include "decode/VLX_reader.h"
 #include "stores/VLX_objects.h"
-#include "support/log_feed.h"
 #include "support/eph_builder.h"
+#include "support/log_feed.h"
+#include "support/store_dates.h"
 
 using namespace vlxlog;
+using storedate::expect_date;
 
 namespace {
 
@@ -40,8 +42,9 @@ TEST(GloEphDecode, UtcDateOfTb) {
         {7, 1461, 97200, 2024, 1, 1, 0, 0, 0},     // 86400 s or more roll into the next day
         {1, 1, 10800, 1996, 1, 1, 0, 0, 0},
         {8, 366, 10800, 2024, 12, 31, 0, 0, 0},
-        // Without a usable interval or day the receiver's date is taken.
-        {0, 5, 3600, 2024, 3, 15, 22, 0, 0},
+        // Without a usable interval or day, tb is taken on the Moscow day
+        // nearest the reception (00:00:00 GPS time, 03:00 Moscow time).
+        {0, 5, 3600, 2024, 3, 14, 22, 0, 0},
         {7, 0, 50000, 2024, 3, 15, 10, 53, 20},
         {7, 1462, 97200, 2024, 3, 15, 0, 0, 0},
     };
@@ -69,6 +72,66 @@ TEST(GloEphDecode, UtcDateOfTb) {
         EXPECT_EQ(e.v[EP_SEC], c.s);
         EXPECT_EQ(e.v[EP_SYS], TS_GLONASS);
     }
+}
+
+// N4 0: tb is taken on the Moscow day that puts it within half a day of
+// the reception (GPS time, Moscow time 3 h ahead of it), then turned into
+// UTC, across midnights, the end of a month and of a year.
+TEST(GloEphDecode, DayOfTbFromTheReceptionWithoutN4) {
+    struct Case {
+        int ry, rmo, rd;     // receiver date
+        uint32_t ms;         // reception, ms of day, GPS time
+        int32_t tb;          // s of day, Moscow time
+        int y, mo, d, h, mi, s;
+    };
+    const Case cases[] = {
+        {2024, 3, 15, 43200000, 54900, 2024, 3, 15, 12, 15, 0},  // 15:00 Moscow, tb 15:15
+        {2024, 3, 15, 75000000, 900, 2024, 3, 15, 21, 15, 0},    // 23:50 Moscow, tb 00:15 of the next day
+        {2024, 3, 15, 76200000, 85500, 2024, 3, 15, 20, 45, 0},  // 00:10 Moscow, tb 23:45 of the day before
+        {2024, 3, 15, 86100000, 11700, 2024, 3, 16, 0, 15, 0},   // 02:55 Moscow, tb 03:15: a UTC day later
+        {2024, 3, 15, 300000, 9900, 2024, 3, 14, 23, 45, 0},     // 03:05 Moscow, tb 02:45: a UTC day earlier
+        {2024, 2, 29, 86100000, 11700, 2024, 3, 1, 0, 15, 0},
+        {2024, 12, 31, 86100000, 11700, 2025, 1, 1, 0, 15, 0},
+        {2025, 1, 1, 300000, 9900, 2024, 12, 31, 23, 45, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ry << "-" << c.rmo << "-" << c.rd << " " << c.ms << " ms, tb " << c.tb);
+        reset_stores();
+        GloFields g;
+        g.N4 = 0;
+        g.tb = c.tb;
+        feed_first_pass(receiver_date(static_cast<uint16_t>(c.ry), static_cast<uint8_t>(c.rmo),
+                                      static_cast<uint8_t>(c.rd)) +
+                        epoch_time(c.ms) + glo_eph(g));
+        ASSERT_EQ(GLO_SV_index, 1);
+        expect_date(GLO_Eph[0].date, c.y, c.mo, c.d, c.h, c.mi, c.s);
+    }
+}
+
+// The reception dates the record also where the receiver date does not
+// name the day: after a midnight without a new "RD", and in the epochs
+// before the first "RD" (dated when it comes), also a message read before
+// the first epoch.
+TEST(GloEphDecode, DayFromTheReceptionBeforeAndWithoutAReceiverDate) {
+    GloFields early, before_rd, after_midnight;
+    early.slot = 1;
+    early.N4 = 0;
+    early.tb = 10500;  // 02:55 Moscow time, 23:55 UTC the day before
+    before_rd.slot = 2;
+    before_rd.N4 = 0;
+    before_rd.tb = 11400;  // 00:10 UTC
+    after_midnight.slot = 3;
+    after_midnight.N4 = 0;
+    after_midnight.tb = 11700;  // 00:15 UTC
+    // The log begins on 14 March at 23:59:00, undated; the first "RD" comes
+    // after midnight, then a midnight passes without one.
+    feed_first_pass(glo_eph(early) + epoch_time(86340000) + epoch_time(300000) + glo_eph(before_rd) +
+                    epoch_time(360000) + receiver_date(2024, 3, 15) + epoch_time(43200000) +
+                    epoch_time(86399000) + epoch_time(600000) + glo_eph(after_midnight));
+    ASSERT_EQ(GLO_SV_index, 3);
+    expect_date(GLO_Eph[0].date, 2024, 3, 14, 23, 55, 0);
+    expect_date(GLO_Eph[1].date, 2024, 3, 15, 0, 10, 0);
+    expect_date(GLO_Eph[2].date, 2024, 3, 16, 0, 15, 0);
 }
 
 TEST(GloEphDecode, FieldsAndSignedChannel) {

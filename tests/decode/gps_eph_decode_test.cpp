@@ -50,14 +50,18 @@ TEST(GpsEphDecode, WeekWithoutReceiverDate) {
     EXPECT_EQ(GPS_Eph[1].week, 1500);
 }
 
+// Indices 0..15 take the standard's nominal values (2^(1+N/2) to one
+// decimal up to 6, 2^(N-2) from 7); below 0 whole metres of 2^(N/2+1),
+// above 15 the index itself.
 TEST(GpsEphDecode, AccuracyIndexToMetres) {
     struct Case {
         int8_t index;
-        int32_t metres;
+        double metres;
     };
-    const Case cases[] = {{-5, 0}, {-4, 0},    {-3, 1},    {-2, 1},  {-1, 2},   {0, 2},
-                          {1, 2},  {2, 4},     {3, 4},     {5, 8},   {6, 16},   {7, 32},
-                          {8, 64}, {14, 4096}, {15, 8192}, {16, 16}, {127, 127}};
+    const Case cases[] = {{-5, 0},    {-4, 0},    {-3, 1},    {-2, 1},   {-1, 2},    {0, 2.0},
+                          {1, 2.8},   {2, 4.0},   {3, 5.7},   {4, 8.0},  {5, 11.3},  {6, 16.0},
+                          {7, 32},    {8, 64},    {9, 128},   {10, 256}, {11, 512},  {12, 1024},
+                          {13, 2048}, {14, 4096}, {15, 8192}, {16, 16},  {127, 127}};
     std::string log = week_2296();
     int n = 0;
     for (const Case& c : cases) {

@@ -124,14 +124,17 @@ TEST(KlobucharDecode, StoreGrowsPastItsStartSize) {
 
 // ------------------------------------------------------- BeiDou ionosphere
 
+// The letter of the hour of the day in which tot falls: "A" for
+// [00h, 01h) ... "X" for [23h, 24h); a whole hour opens its own letter.
 TEST(BdsIonoDecode, HourMarkOfTheReferenceTime) {
     struct Case {
         uint32_t tot;
         const char* mark;
     };
     const Case cases[] = {
-        {0, "A"},     {3600, "A"},  {3601, "B"},  {7200, "B"},  {7201, "C"},   {82800, "W"},
-        {82801, "X"}, {86399, "X"}, {86400, "A"}, {90000, "A"}, {90001, "B"}, {604799, "X"},
+        {0, "A"},      {3599, "A"},   {3600, "B"},   {7199, "B"},   {7200, "C"},  {28799, "H"},
+        {28800, "I"},  {82799, "W"},  {82800, "X"},  {86399, "X"},  {86400, "A"}, {90000, "B"},
+        {518400, "A"}, {601200, "X"}, {604799, "X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tot);

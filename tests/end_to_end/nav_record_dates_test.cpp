@@ -4,16 +4,19 @@
 // dated year 0, month 0 or day 0), a record that no message filled is not
 // written, and the ionosphere and GLONASS time records are dated within
 // the log, also where the first epochs come before the first receiver date
-// or a midnight passes without one.
+// or a midnight passes without one. A hand-built log does the same for a
+// GLONASS ephemeris that names no day.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/converter_run.h"
+#include "support/eph_builder.h"
 #include "support/files.h"
 #include "support/rinex_text.h"
 #include "support/run_command.h"
@@ -78,6 +81,23 @@ std::vector<Dated> record_dates(const std::string& text) {
     return v;
 }
 
+// A date as record_dates gives it, `s` seconds later (the calendar of the
+// C library, without leap seconds).
+std::string seconds_later(const std::string& date, int s) {
+    std::tm t{};
+    std::istringstream in(date);
+    in >> t.tm_year >> t.tm_mon >> t.tm_mday >> t.tm_hour >> t.tm_min >> t.tm_sec;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_sec += s;
+    const std::time_t u = timegm(&t);
+    std::tm later{};
+    gmtime_r(&u, &later);
+    char b[20];
+    std::strftime(b, sizeof b, "%Y %m %d %H %M %S", &later);
+    return b;
+}
+
 struct Shape {
     const char* name;
     std::vector<std::string> sim;
@@ -126,8 +146,11 @@ TEST(NavRecordDates, EveryRecordOfEveryShapeIsDatedWithinTheLog) {
                 const bool klobuchar = starts_with(r.head, "> ION ") && r.head[6] != 'E';
                 if (klobuchar) {
                     ion_systems += r.head[6];
-                    EXPECT_GE(r.date, shape.first);
-                    EXPECT_LE(r.date, shape.last);
+                    // BeiDou records are dated in BeiDou time, 14 s behind
+                    // the GPS time of the log's epochs.
+                    const std::string gps_time = r.head[6] == 'C' ? seconds_later(r.date, 14) : r.date;
+                    EXPECT_GE(gps_time, shape.first);
+                    EXPECT_LE(gps_time, shape.last);
                 }
                 if (starts_with(r.head, "> STO R")) {
                     EXPECT_GE(r.date.substr(0, 10), std::string(shape.first).substr(0, 10));
@@ -168,5 +191,50 @@ TEST(NavRecordDates, GpsOnlyLogHasNoRecordFromNothing) {
             else
                 EXPECT_EQ(body(text), "");
         }
+    }
+}
+
+// A GLONASS ephemeris without N4 and day number that arrives before the
+// first receiver date takes the day of its reception, once the receiver
+// date dates it: tb 03:15 Moscow time, received at 00:10 GPS time on 15
+// March, is 00:15 UTC on 15 March, and the record goes after an earlier
+// one whose N4 names the day, in both versions.
+TEST(NavRecordDates, GlonassEphemerisWithoutN4BeforeTheFirstReceiverDate) {
+    vlxlog::GloFields without_n4, with_n4;
+    without_n4.slot = 2;
+    without_n4.N4 = 0;
+    without_n4.day_number = 0;
+    without_n4.tb = 11700;
+    with_n4.slot = 5;
+    with_n4.N4 = 8;
+    with_n4.day_number = 75;  // 15 March 2024
+    with_n4.tb = 11100;       // 00:05 UTC
+    const std::string log = vlxlog::epoch_time(600000) + vlxlog::glo_eph(without_n4) + vlxlog::epoch_time(601000) +
+                            vlxlog::glo_eph(with_n4) + vlxlog::receiver_date(2024, 3, 15) +
+                            vlxlog::epoch_time(602000);
+    {
+        SCOPED_TRACE("4.00");
+        const std::string dir = testfiles::temp_dir();
+        const runcmd::Result r = convrun::convert_in(dir, log, {"-rv", "4.00"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const std::vector<Dated> records =
+            record_dates(read_file(dir + "/rover." + convrun::run_year() + "p_MN.rnx"));
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].head, "> EPH R05 FDMA");
+        EXPECT_EQ(records[0].date, "2024 03 15 00 05 00");
+        EXPECT_EQ(records[1].head, "> EPH R02 FDMA");
+        EXPECT_EQ(records[1].date, "2024 03 15 00 15 00");
+    }
+    {
+        SCOPED_TRACE("3.05");
+        const std::string dir = testfiles::temp_dir();
+        const runcmd::Result r = convrun::convert_in(dir, log, {"-rv", "3.05"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const std::string nav = read_file(dir + "/rover." + convrun::run_year() + "G");
+        const size_t r05 = nav.find("\nR05 2024 03 15 00 05 00");
+        const size_t r02 = nav.find("\nR02 2024 03 15 00 15 00");
+        ASSERT_NE(r05, std::string::npos) << nav;
+        ASSERT_NE(r02, std::string::npos) << nav;
+        EXPECT_LT(r05, r02);
     }
 }

@@ -225,9 +225,10 @@ std::string sci(double v, int decimals) {
 }
 
 // The records and header lines of the i-th message (a positive value, so
-// a leading blank in its field).
+// a leading blank in its field). The BeiDou records are dated in BeiDou
+// time, 14 s behind their GPS-time reception at 12:34:56.
 std::string ion_record(int i) {
-    return "> ION C07 D1D2\n    2024 03 15 12 34 56 " + sci(nth(i), 12) +
+    return "> ION C07 D1D2\n    2024 03 15 12 34 42 " + sci(nth(i), 12) +
            " 1.490116119385e-08 0.000000000000e+00\n"
            "    -5.960464477539e-08 9.011200000000e+04 1.638400000000e+04-1.310720000000e+05\n"
            "    -2.621440000000e+05\n";

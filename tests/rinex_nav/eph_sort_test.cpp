@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "decode/Decode_func.h"
 #include "rinex_nav/Sat_type.h"
 #include "stores/VLX_objects.h"
 
@@ -181,8 +182,9 @@ TEST(EphSort, GlonassByTbThenSlot) {
 }
 
 // tb starts again at each Moscow midnight: the day (four-year interval and
-// day number) orders first. A record without a usable day is keyed by tb
-// alone and goes before the dated ones.
+// day number, or without them the reception) orders first. A record
+// without a day from either is keyed by tb alone and goes before the
+// dated ones.
 TEST(EphSort, GlonassAcrossDaysAndFourYearIntervals) {
     struct G {
         uint32_t slot;
@@ -190,18 +192,22 @@ TEST(EphSort, GlonassAcrossDaysAndFourYearIntervals) {
         uint32_t day;
         int32_t tb;
     };
-    const G stored[] = {{4, 8, 75, 900},     {2, 8, 74, 85500}, {1, 8, 75, 900}, {3, 8, 74, 84600},
-                        {6, 7, 1461, 85500}, {5, 8, 1, 900},    {8, 0, 0, 1800}, {9, 8, 1462, 1800}};
-    for (int i = 0; i < 8; ++i) {
+    const G stored[] = {{4, 8, 75, 900},     {2, 8, 74, 85500}, {1, 8, 75, 900},     {3, 8, 74, 84600},
+                        {6, 7, 1461, 85500}, {5, 8, 1, 900},    {8, 0, 0, 1800},     {9, 8, 1462, 1800},
+                        {10, 0, 0, 84000}};
+    for (int i = 0; i < 9; ++i) {
         GLO_Eph[i].SV = stored[i].slot;
         GLO_Eph[i].N4 = stored[i].N4;
         GLO_Eph[i].day_number = stored[i].day;
         GLO_Eph[i].tb = stored[i].tb;
     }
-    GLO_SV_index = 8;
+    // Slot 10 was received on 14 March 2024 (day 74 of N4 8) at 12:00 GPS
+    // time: its tb of 23:20 Moscow time falls on that day.
+    GLO_Eph[8].received = {days_from_civil(2024, 3, 14), 43200000, true};
+    GLO_SV_index = 9;
     sort_GLO_ephemeris();
-    const uint32_t want[] = {8, 9, 6, 5, 3, 2, 1, 4};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(GLO_Eph[i].SV, want[i]) << i;
+    const uint32_t want[] = {8, 9, 6, 5, 10, 3, 2, 1, 4};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(GLO_Eph[i].SV, want[i]) << i;
 }
 
 TEST(EphSort, GalileoDataSourceRound) {

@@ -612,7 +612,8 @@ TEST(IonRecords, KlobucharCountBeyondTheStoreStopsAtItsEnd) {
 }
 
 // BeiDou: plausible records only, headed by the satellite, dated to the
-// whole second of their reception.
+// whole second of their reception in BeiDou time (14 s behind the GPS-time
+// reception).
 TEST(IonRecords, BeidouPlausibleRecordsWithSatellite) {
     Iono_BDS[0] = bds(0, "A");
     Iono_BDS[1] = bds(7, "A");
@@ -621,11 +622,42 @@ TEST(IonRecords, BeidouPlausibleRecordsWithSatellite) {
     BDS_ION_Par_n = 2;
     EXPECT_EQ(capture(Add_BDS_Nav_File_iono_mixed),
               "> ION C07 D1D2\n"
-              "    2024 03 15 23 59 59-7.450580596924e-09 1.490116119385e-08 0.000000000000e+00\n" +
+              "    2024 03 15 23 59 45-7.450580596924e-09 1.490116119385e-08 0.000000000000e+00\n" +
                   KLOB_TAIL);
     BDS_ION_Par_n = IONO_STORE_SIZE * 3;
     std::string out = capture(Add_BDS_Nav_File_iono_mixed);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 8);
+}
+
+// The 14 s step back crosses midnights, the end of a GPS week (Saturday to
+// Sunday) and of a year; the plausibility test reads the reception date,
+// so a reception in 2100 writes nothing although its BeiDou date is in
+// 2099.
+TEST(IonRecords, BeidouRecordDateInBeidouTime) {
+    struct Case {
+        Epoch_ms received;
+        const char* date;  // "" for no record
+    };
+    const Case cases[] = {
+        {at(2024, 3, 15, 45296789), "2024 03 15 12 34 42"},
+        {at(2024, 3, 15, 14000), "2024 03 15 00 00 00"},
+        {at(2024, 3, 15, 13999), "2024 03 14 23 59 59"},
+        {at(2024, 3, 17, 5000), "2024 03 16 23 59 51"},  // GPS week 2305 begins on Sunday 17 March
+        {at(2025, 1, 1, 0), "2024 12 31 23 59 46"},
+        {at(2024, 3, 1, 10000), "2024 02 29 23 59 56"},
+        {at(2100, 1, 1, 10000), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        Iono_BDS[0] = bds(7, "A");
+        Iono_BDS[0].received = c.received;
+        BDS_ION_Par_n = 1;
+        const std::string want = *c.date == '\0' ? std::string()
+                                                  : std::string("> ION C07 D1D2\n    ") + c.date +
+                                                        "-7.450580596924e-09 1.490116119385e-08 0.000000000000e+00\n" +
+                                                        KLOB_TAIL;
+        EXPECT_EQ(capture(Add_BDS_Nav_File_iono_mixed), want);
+    }
 }
 
 // Galileo: one record from the first ephemeris record; none without a
