@@ -103,8 +103,17 @@ std::string make_RINEX_file_duration(const float* first, const float* last, floa
         b[i] = rounded(last[i], 1e9);
     }
     // A first epoch later than the last wraps to a very large span.
-    const uint64_t D = static_cast<uint64_t>(seconds_since_year0(b) - seconds_since_year0(a)) +
-                       static_cast<uint64_t>(rounded(interval, 1e15));
+    const int64_t between = seconds_since_year0(b) - seconds_since_year0(a);
+    uint64_t D = static_cast<uint64_t>(between) + static_cast<uint64_t>(rounded(interval, 1e15));
+    if (interval > 0 && interval < 1 && between >= 0 && between <= 366 * SECONDS_PER_DAY) {
+        // Below a second the span is counted to the millisecond, so that an
+        // hour of 10 Hz epochs (00:00:00.0 to 00:59:59.9) is an hour: with
+        // whole seconds its last tenth and its interval would both be lost.
+        const int64_t fraction_ms = (rounded(1000.0 * last[5], 1e12) - 1000 * b[5]) -
+                                    (rounded(1000.0 * first[5], 1e12) - 1000 * a[5]);
+        const int64_t span_ms = 1000 * between + fraction_ms + rounded(1000.0 * interval, 1e15);
+        D = static_cast<uint64_t>(span_ms + 500) / 1000;
+    }
     if (D == 0) return "00U";  // no span
     if (D == 900) return "15M";
     if (D <= 3599 && D % 60 == 0) return zero_filled(static_cast<long long>(D / 60), 2) + "M";

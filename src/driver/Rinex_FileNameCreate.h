@@ -21,7 +21,8 @@ void get_RINEX_long_file_name_time(const float* date, int* out);
 std::string make_RINEX_data_freq(float seconds);
 // File-period code of the span from the first to the last date plus one
 // interval ("15M", "01H", "01D", "01Y"; "00U" for no span and anything
-// else).
+// else): whole seconds, or below a second of interval the milliseconds of
+// the dates and the interval counted, to the nearest second.
 std::string make_RINEX_file_duration(const float* first, const float* last, float interval);
 // Raises the failed field check's message text (a std::string) as the
 // exception value.

@@ -37,12 +37,11 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The date of an epoch for the long names: whole seconds, the
-// milliseconds dropped, as the receiver dates of the records carry them.
+// The date of an epoch for the long names, milliseconds kept: the file
+// period of a log below a second counts them.
 RCV_Epoch long_name_date(const Epoch_ms& t) {
     RCV_Epoch d{};
     epoch_fields(t, d);
-    d.v[EP_SEC] = static_cast<float>(t.ms / 1000 % 60);
     return d;
 }
 

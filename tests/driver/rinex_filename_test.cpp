@@ -179,6 +179,16 @@ TEST(LongNameCodes, FilePeriod) {
         {"no receiver date at all", date(0, 0, 0), date(0, 0, 0), 0, "00U"},
         {"one epoch of 0.4 s", date(2024, 5, 5), date(2024, 5, 5), 0.4f, "00U"},
         {"a minute of 1 s epochs", date(2024, 1, 1), date(2024, 1, 1, 0, 0, 59), 1, "01M"},
+        // Below a second the span counts milliseconds (to the nearest
+        // second): the last epoch's fraction and the interval make the
+        // period whole.
+        {"an hour of 10 Hz epochs", date(2024, 1, 1), date(2024, 1, 1, 0, 59, 59.9f), 0.1f, "01H"},
+        {"an hour of 20 Hz epochs", date(2024, 1, 1), date(2024, 1, 1, 0, 59, 59.95f), 0.05f, "01H"},
+        {"a day of 5 Hz epochs", date(2024, 1, 1), date(2024, 1, 1, 23, 59, 59.8f), 0.2f, "01D"},
+        {"15 min of 2 Hz epochs", date(2024, 1, 1, 0, 0, 0.5f), date(2024, 1, 1, 0, 15, 0), 0.5f, "15M"},
+        {"10 Hz, a second short of the hour", date(2024, 1, 1), date(2024, 1, 1, 0, 59, 58.9f), 0.1f, "00U"},
+        {"10 Hz, first later than last", date(2024, 1, 1, 1), date(2024, 1, 1, 0, 59, 59.9f), 0.1f, "00U"},
+        {"10 Hz over years", date(2024, 1, 1), date(1000000000, 1, 1), 0.1f, "00U"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(make_RINEX_file_duration(c.first.v, c.last.v, c.interval), c.code) << c.what;

@@ -476,10 +476,10 @@ TEST(CliLongNames, DataFrequencyOfEveryRate) {
         const char* period_and_frequency;  // the observation name's fields after the start time
     };
     const Case cases[] = {
-        {"5 Hz", epochs_log(301, 200), {}, "_01M_05Z_"},
-        {"10 Hz", epochs_log(601, 100), {}, "_01M_10Z_"},
-        {"20 Hz", epochs_log(1201, 50), {}, "_01M_20Z_"},
-        {"100 Hz", epochs_log(6001, 10), {}, "_01M_01C_"},
+        {"5 Hz", epochs_log(300, 200), {}, "_01M_05Z_"},
+        {"10 Hz", epochs_log(600, 100), {}, "_01M_10Z_"},
+        {"20 Hz", epochs_log(1200, 50), {}, "_01M_20Z_"},
+        {"100 Hz", epochs_log(6000, 10), {}, "_01M_01C_"},
         {"2 Hz", epochs_log(120, 500), {}, "_01M_02Z_"},
         {"1 Hz", epochs_log(60, 1000), {}, "_01M_01S_"},
         {"30 s", tiny_log(), {}, "_01M_30S_"},
