@@ -153,12 +153,26 @@ TEST(AntennaOffsets, OnlyFlaggedTriplesAreCopied) {
 }
 
 TEST(PositionAndOffset, Doubles) {
-    second_pass(frame("PV", f64(4000000.5) + f64(-1.25) + f64(4900000) + zeros(22)) +
-                frame("TO", f64(0.000123) + zeros(9)));
+    second_pass(frame("PV", f64(4000000.5) + f64(-1.25) + f64(4900000) + zeros(22)));
     EXPECT_EQ(APPR_POS_X, 4000000.5);
     EXPECT_EQ(APPR_POS_Y, -1.25);
     EXPECT_EQ(APPR_POS_Z, 4900000);
+}
+
+// The receiver clock offset belongs to its epoch: decoded where the epoch
+// ends, from the epoch's own "TO", else 0 (none of an earlier epoch, nor a
+// "TO" cut short before its value).
+TEST(PositionAndOffset, ClockOffsetOfTheEpochOwnMessage) {
+    second_pass(frame("TO", f64(0.000123) + zeros(9)));
+    EXPECT_EQ(RcvTimeOffset, 0.0);  // not at its arrival
+    decode_TO();
     EXPECT_EQ(RcvTimeOffset, 0.000123);
+    clear_arrivals();  // the next epoch, without a "TO"
+    decode_TO();
+    EXPECT_EQ(RcvTimeOffset, 0.0);
+    second_pass(frame_raw("TO", 17, f64(0.5).substr(0, 6)));  // the log ends inside the value
+    decode_TO();
+    EXPECT_EQ(RcvTimeOffset, 0.0);
 }
 
 TEST(SystemMarker, MarkerAndNumberOfSystems) {
@@ -223,7 +237,7 @@ TEST(GlonassSlots, LongListIsBoundedBySlotBytesAndRecords) {
 
 TEST(SecondPassDispatch, TDEndsTheEpoch) {
     // "TD" decodes the epoch: slots from "NN", then the observations.
-    observation_pass(frame("SX", sx_payload({{2, 1}, {1, 5}})) + frame("NN", items8({9})) +
+    observation_pass(epoch_time(1000) + frame("SX", sx_payload({{2, 1}, {1, 5}})) + frame("NN", items8({9})) +
                      frame("rx", items32({0, 0})) + frame("TD", zeros(3)));
     EXPECT_EQ(GLO_SVs[0].glo_slot, 9u);
     EXPECT_EQ(GLO_SVs[0].SV_num, 1u);

@@ -32,10 +32,12 @@ const std::string kBin = VORSKEL_BIN;
 const char* const kProgress[] = {"Conversion in progress", "Preparing Observation data",
                                  "Preparing Navigation data", "The process is complete"};
 
-// Two dated epochs 30 s apart on 1 January 2024.
+// Two dated epochs 30 s apart on 1 January 2024, each with its (empty)
+// satellite list.
 std::string tiny_log() {
     using namespace vlxlog;
-    return epoch_time(0) + receiver_date(2024, 1, 1) + epoch_time(30000) + receiver_date(2024, 1, 1);
+    const std::string none = frame("SX", "");
+    return epoch_time(0) + receiver_date(2024, 1, 1) + none + epoch_time(30000) + receiver_date(2024, 1, 1) + none;
 }
 
 // `n` dated epochs `step_ms` apart from midnight of 1 January 2024.

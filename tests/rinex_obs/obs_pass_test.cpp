@@ -27,11 +27,12 @@ namespace {
 
 constexpr uint32_t H_MS = 3600000, M_MS = 60000, S_MS = 1000;
 
-// A log of epochs: each a "~~" with its time of day, optionally closed by "TD".
+// A log of epochs: each a "~~" with its time of day and an empty satellite
+// list, optionally closed by "TD".
 std::string epochs_log(const std::vector<uint32_t>& times, bool with_end) {
     std::string log;
     for (uint32_t t : times) {
-        log += vlxlog::epoch_time(t);
+        log += vlxlog::epoch_time(t) + vlxlog::frame("SX", "");
         if (with_end) log += vlxlog::frame("TD", std::string(8, '\0'));
     }
     return log;

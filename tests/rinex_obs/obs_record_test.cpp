@@ -228,6 +228,7 @@ TEST(EpochRecord, KeysAndTheirPrintedNumbers) {
     const uint32_t glo_slots[3] = {0, 100, 1};  // only slot 1 is a key
     for (int i = 0; i < 3; ++i) {
         GLO_SVs[i].glo_slot = glo_slots[i];
+        GLO_SVs[i].slot_given = true;
         GLO_SVs[i].SV_num = static_cast<uint32_t>(-4);
         set_example(GLO_SVs[i], 0);
     }
@@ -253,9 +254,11 @@ TEST(EpochRecord, GlonassPrintsCodeDivisionSlotsOnlyWhenEnabled) {
     set_codes(GLO_OBS_Arr, 0, "1C");
     set_codes(GLO_OBS_Arr, 5, "4X");
     GLO_SVs[0].glo_slot = 3;
+    GLO_SVs[0].slot_given = true;
     set_example(GLO_SVs[0], 0);
     set_example(GLO_SVs[0], 5);
     GLO_SVs[1].glo_slot = 4;
+    GLO_SVs[1].slot_given = true;
     set_example(GLO_SVs[1], 5);  // only code-division data
     Enable_GLCDMA = false;
     EXPECT_EQ(record_text(), epoch_line(1) + "\nR03" + EXAMPLE_GROUP + "\n");
