@@ -68,7 +68,8 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     const Epoch_ms& epoch_time = clock.epoch;
     // A "TD" before the first "~~" ends the records read so far as any
     // epoch end does: they are decoded and sorted (no epoch is written
-    // before the header).
+    // before the header); as they stand in no epoch, nothing of them is
+    // placed.
     Epoch_frame frame = {true, false, false};
     bool header_due = false;       // the header is written at this message
     bool header_fell_due = false;  // the header has fallen due once
