@@ -46,9 +46,8 @@ bool decode_epoch() {
 // one line at its end when anything was.
 void report_left_out(long epochs, long glonass_lines) {
     if (epochs == 0 && glonass_lines == 0) return;
-    std::cout << "Left out of the observation file: " << epochs
-              << " epochs without their own satellite list (\"SX\"), " << glonass_lines
-              << " GLONASS satellite lines without their own slot (\"NN\")" << std::endl;
+    std::cout << "Left out of the observation file: epochs without their own satellite list (\"SX\") " << epochs
+              << ", GLONASS satellite lines without their own slot (\"NN\") " << glonass_lines << std::endl;
 }
 
 }  // namespace

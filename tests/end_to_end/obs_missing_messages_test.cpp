@@ -143,9 +143,9 @@ std::string left_out_line(const std::string& out) {
     return "";
 }
 std::string left_out(long epochs, long glonass) {
-    return "Left out of the observation file: " + std::to_string(epochs) +
-           " epochs without their own satellite list (\"SX\"), " + std::to_string(glonass) +
-           " GLONASS satellite lines without their own slot (\"NN\")";
+    return "Left out of the observation file: epochs without their own satellite list (\"SX\") " +
+           std::to_string(epochs) + ", GLONASS satellite lines without their own slot (\"NN\") " +
+           std::to_string(glonass);
 }
 
 }  // namespace

@@ -470,14 +470,14 @@ TEST(ObsPass, EpochsWithoutTheirOwnListOrSlotsAreLeftOutAndCounted) {
              without_msg(gps_epoch(0, with_end), gps_list) + gps_epoch(1, with_end) + gps_epoch(2, with_end) +
                  without_msg(gps_epoch(3, with_end), gps_list),
              {"10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    2.0000000",
-             "Left out of the observation file: 2 epochs without their own satellite list (\"SX\"), "
-             "0 GLONASS satellite lines without their own slot (\"NN\")"},
+             "Left out of the observation file: epochs without their own satellite list (\"SX\") 2, "
+             "GLONASS satellite lines without their own slot (\"NN\") 0"},
             {"GLONASS without its slots",
              glonass_epoch(0, with_end) + without_msg(glonass_epoch(1, with_end), glo_slots) +
                  glonass_epoch(2, with_end),
              {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  1"}, "    2.0000000",
-             "Left out of the observation file: 0 epochs without their own satellite list (\"SX\"), "
-             "1 GLONASS satellite lines without their own slot (\"NN\")"},
+             "Left out of the observation file: epochs without their own satellite list (\"SX\") 0, "
+             "GLONASS satellite lines without their own slot (\"NN\") 1"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (with_end ? ", TD" : ", no TD"));
