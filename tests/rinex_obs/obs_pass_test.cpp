@@ -336,7 +336,7 @@ TEST(ObsPass, IntervalLineIsTheSpacingOfTheWrittenEpochs) {
         for (int k = 0; k < c.epochs; ++k) {
             const uint64_t t = 10 * H_MS + 30 * M_MS + uint64_t{c.step_ms} * static_cast<uint64_t>(k);
             log += vlxlog::epoch_time(static_cast<uint32_t>(t % 86400000)) +
-                   vlxlog::receiver_date(2024, 5, static_cast<uint8_t>(9 + t / 86400000)) +
+                   vlxlog::receiver_date(2024, 5, static_cast<uint8_t>(9 + t / 86400000)) + vlxlog::frame("SX", "") +
                    vlxlog::frame("TD", std::string(8, '\0'));
         }
         for (double version : {3.05, 4.0}) {
