@@ -6,8 +6,14 @@
 // and hands the item to the decoder's conversion. A decoder is one row of
 // the table below (its record, item type, slot and per-system gates), not a
 // loop of its own.
+//
+// An epoch's values come only from the messages of that epoch: a walk takes
+// the items that the epoch's own messages carried (the reader notes them,
+// stores/VLX_msgs.h), so a message that did not arrive writes nothing, and
+// the rest of its record, an earlier epoch's, is never read.
 #include "decode/Decode_OBS.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -93,6 +99,7 @@ struct Band {
 
 struct ObsRow {
     const unsigned char* rec;
+    uint8_t arrival;  // its Epoch_message
     Item item;
     int count_at;  // position of the item count; -1: the entry count of "SX"
     Kind kind;
@@ -223,12 +230,14 @@ double bds_phase_extra(int slot, uint32_t n) {
     }
 }
 
-// Writes the item v of a claimed (or own) record.
-void write_item(const ObsRow& r, int sys, SV_data& R, int32_t v) {
+// Writes the item v of a claimed (or own) record; `given`: the epoch's
+// own message carried it (the signal inventory takes the others too).
+void write_item(const ObsRow& r, int sys, SV_data& R, int32_t v, bool given) {
     switch (r.kind) {
         case K_FLAG:
-            R.flags[r.slot] = (R.flags[r.slot] & ~SLOT_HAS_DATA) | (static_cast<uint32_t>(v) & SLOT_HAS_DATA);
-            if (Aux_stage && (R.flags[r.slot] & SLOT_HAS_DATA)) register_signal(sys, r.slot, R);
+            if (given)
+                R.flags[r.slot] = (R.flags[r.slot] & ~SLOT_HAS_DATA) | (static_cast<uint32_t>(v) & SLOT_HAS_DATA);
+            if (Aux_stage && (v & SLOT_HAS_DATA)) register_signal(sys, r.slot, R);
             break;
         case K_RX: {
             const double t = v * code_scale[sys].scale + code_scale[sys].offset;
@@ -284,8 +293,6 @@ void write_item(const ObsRow& r, int sys, SV_data& R, int32_t v) {
     }
 }
 
-// Whether a decoder row handles the entries of a system under the current
-// switches and RINEX version.
 // The number of items a row's message holds (or the entries of "SX"). A
 // count after a damaged log could be anything: never beyond the record.
 uint32_t item_count(const ObsRow& r) {
@@ -293,6 +300,20 @@ uint32_t item_count(const ObsRow& r) {
     return n > OBS_MAX_ITEMS ? OBS_MAX_ITEMS : n;
 }
 
+// The items of a row that the epoch itself gave: those its message carried
+// in the epoch, matched to entries of the epoch's own "SX" list; for the
+// values that build on this epoch's receive-time reference ("rx") or
+// Doppler base ("DX"), only the entries that those carried too. The rest of
+// a record is an earlier epoch's.
+uint32_t given_items(const ObsRow& r) {
+    uint32_t n = std::min(arrived_items(EM_SX), arrived_items(r.arrival));
+    if (r.kind == K_BAND_RANGE || r.kind == K_PHASE) n = std::min(n, arrived_items(EM_rx));
+    if (r.kind == K_DOPPLER) n = std::min(n, arrived_items(EM_DX));
+    return n;
+}
+
+// Whether a decoder row handles the entries of a system under the current
+// switches and RINEX version.
 bool gate_open(const ObsRow& r, int sys) {
     const uint8_t g = r.gate[sys];
     return (g & H) && !((g & S) && !*SAT_SYSTEM[sys].enabled) && !((g & V40) && !(Rinex_Ver >= 4.0)) &&
@@ -301,7 +322,11 @@ bool gate_open(const ObsRow& r, int sys) {
 
 void walk(const ObsRow& r) {
     for (const Sat_system& si : SAT_SYSTEM) *si.counter = 0;
-    const uint32_t n = item_count(r);
+    // Only the items the epoch gave are decoded, except that the signal
+    // inventory of the first pass takes every item, as it always has.
+    const uint32_t given = given_items(r);
+    const bool inventory = r.kind == K_FLAG && Aux_stage;
+    const uint32_t n = inventory ? item_count(r) : std::min(item_count(r), given);
     // The gates depend only on the switches and the version, which nothing
     // changes during a walk: decided once per system, not once per item.
     bool open[NSYS];
@@ -319,7 +344,7 @@ void walk(const ObsRow& r) {
         const int32_t v = read_item(r, i);
 
         if (r.kind == K_RX || r.kind == K_DX) {  // written into record k whoever holds it
-            write_item(r, sys, R, v);
+            write_item(r, sys, R, v, true);
             continue;
         }
         // GLONASS numbers are signed frequency channels, widened with the sign.
@@ -334,81 +359,81 @@ void walk(const ObsRow& r) {
             if (r.mismatch[sys] != nullptr && !Aux_stage) std::cout << r.mismatch[sys] << std::endl;
             continue;
         }
-        write_item(r, sys, R, v);
+        write_item(r, sys, R, v, static_cast<uint32_t>(i) < given);
     }
 }
 
 //                        GPS   GLO   GAL   QZS   BDS   NAV    SBS   GLC
-const ObsRow row_FC = {FC, I_FLAG, -1, K_FLAG, 0, {SW, SW, SW, SW, SW, SW, SW, SW}};
-const ObsRow row_F1 = {F1, I_FLAG, -1, K_FLAG, 1, {SW, SW, SW, SW, SW, NO, NO, NO}};
-const ObsRow row_F2 = {F2, I_FLAG, -1, K_FLAG, 2, {SW, SW, SW, SW, SW, NO, NO, NO}};
-const ObsRow row_F3 = {F3, I_FLAG, -1, K_FLAG, 3, {SW, SW, SW, SW, SW, NO, NO, SW}};
-const ObsRow row_F5 = {F5, I_FLAG, -1, K_FLAG, 4, {SW, SW, SW, SW, SW, SW, SW, SW}};
-const ObsRow row_Fl = {Fl, I_FLAG, -1, K_FLAG, 5, {SW, NO, NO, SW, SW, SW401, NO, NO}};
+const ObsRow row_FC = {FC, EM_FC, I_FLAG, -1, K_FLAG, 0, {SW, SW, SW, SW, SW, SW, SW, SW}};
+const ObsRow row_F1 = {F1, EM_F1, I_FLAG, -1, K_FLAG, 1, {SW, SW, SW, SW, SW, NO, NO, NO}};
+const ObsRow row_F2 = {F2, EM_F2, I_FLAG, -1, K_FLAG, 2, {SW, SW, SW, SW, SW, NO, NO, NO}};
+const ObsRow row_F3 = {F3, EM_F3, I_FLAG, -1, K_FLAG, 3, {SW, SW, SW, SW, SW, NO, NO, SW}};
+const ObsRow row_F5 = {F5, EM_F5, I_FLAG, -1, K_FLAG, 4, {SW, SW, SW, SW, SW, SW, SW, SW}};
+const ObsRow row_Fl = {Fl, EM_Fl, I_FLAG, -1, K_FLAG, 5, {SW, NO, NO, SW, SW, SW401, NO, NO}};
 
-const ObsRow row_rc = {rc, I_S32, 724, K_RC, 0, {SW, SW, SW, SW, SW, SW, SW, SW}};
-const ObsRow row_rx = {rx, I_S32, -1, K_RX, 0, {SW, SW, SW, SW, SW, SW, SW, SW}};
-const ObsRow row_1r = {one_r, I_S16, 364, K_BAND_RANGE, 1, {SW, SW, SW, SW, SW, NO, NO, SW40}};
-const ObsRow row_2r = {two_r, I_S16, 364, K_BAND_RANGE, 2, {YES, YES, YES, YES, YES, Y40, NO, SW40}};
-const ObsRow row_3r = {three_r, I_S16, 364, K_BAND_RANGE, 3, {YES, YES, YES, YES, YES, NO, NO, SW}};
-const ObsRow row_5r = {five_r, I_S16, 364, K_BAND_RANGE, 4, {YES, YES, YES, YES, YES, YES, YES, SW}};
-const ObsRow row_lr = {l_r, I_S16, 364, K_BAND_RANGE, 5, {YES, Y40, NO, YES, YES, Y401, NO, SW40}};
+const ObsRow row_rc = {rc, EM_rc, I_S32, 724, K_RC, 0, {SW, SW, SW, SW, SW, SW, SW, SW}};
+const ObsRow row_rx = {rx, EM_rx, I_S32, -1, K_RX, 0, {SW, SW, SW, SW, SW, SW, SW, SW}};
+const ObsRow row_1r = {one_r, EM_1r, I_S16, 364, K_BAND_RANGE, 1, {SW, SW, SW, SW, SW, NO, NO, SW40}};
+const ObsRow row_2r = {two_r, EM_2r, I_S16, 364, K_BAND_RANGE, 2, {YES, YES, YES, YES, YES, Y40, NO, SW40}};
+const ObsRow row_3r = {three_r, EM_3r, I_S16, 364, K_BAND_RANGE, 3, {YES, YES, YES, YES, YES, NO, NO, SW}};
+const ObsRow row_5r = {five_r, EM_5r, I_S16, 364, K_BAND_RANGE, 4, {YES, YES, YES, YES, YES, YES, YES, SW}};
+const ObsRow row_lr = {l_r, EM_lr, I_S16, 364, K_BAND_RANGE, 5, {YES, Y40, NO, YES, YES, Y401, NO, SW40}};
 
 // Doppler rows: band carriers in MHz. QZSS is decoded alike for every
 // RINEX version: 3.05 defines each QZSS code that these rows fill.
-const ObsRow row_DX = {DX, I_S32, 724, K_DX, 0, {YES, YES, YES, YES, YES, YES, YES, YES}};
-const ObsRow row_DC = {DC, I_S32, 724, K_DC, 0, {YES, YES, YES, YES, YES, YES, YES, YES}, {},
+const ObsRow row_DX = {DX, EM_DX, I_S32, 724, K_DX, 0, {YES, YES, YES, YES, YES, YES, YES, YES}};
+const ObsRow row_DC = {DC, EM_DC, I_S32, 724, K_DC, 0, {YES, YES, YES, YES, YES, YES, YES, YES}, {},
                        {nullptr, "----->>> Error glo dc"}};
-const ObsRow row_0d = {zero_d, I_S16, 364, K_DOPPLER, 0, {YES, YES, YES, YES, YES, YES, YES, SW},
+const ObsRow row_0d = {zero_d, EM_0d, I_S16, 364, K_DOPPLER, 0, {YES, YES, YES, YES, YES, YES, YES, SW},
                        {{1575.42}, {1602, 0.5625}, {1575.42}, {1575.42}, {1561.098}, {2492.028}, {1575.42},
                         {1600.995}}};
-const ObsRow row_1d = {one_d, I_S16, 364, K_DOPPLER, 1, {YES, YES, YES, YES, YES, Y40, NO, NO},
+const ObsRow row_1d = {one_d, EM_1d, I_S16, 364, K_DOPPLER, 1, {YES, YES, YES, YES, YES, Y40, NO, NO},
                        {{1575.42}, {1602, 0.5625}, {1191.795}, {1575.42}, {1191.795}, {2492.028}},
                        {nullptr, nullptr, nullptr, "----->>> Error qzss 1d"}};
-const ObsRow row_2d = {two_d, I_S16, 364, K_DOPPLER, 2, {YES, YES, YES, YES, YES, NO, NO, NO},
+const ObsRow row_2d = {two_d, EM_2d, I_S16, 364, K_DOPPLER, 2, {YES, YES, YES, YES, YES, NO, NO, NO},
                        {{1227.60}, {1246, 0.4375}, {1207.14}, {1278.75}, {1207.14}},
                        {nullptr, nullptr, nullptr, "----->>> Error qzss 2d"}};
-const ObsRow row_3d = {three_d, I_S16, 364, K_DOPPLER, 3, {YES, YES, YES, YES, YES, NO, NO, YES},
+const ObsRow row_3d = {three_d, EM_3d, I_S16, 364, K_DOPPLER, 3, {YES, YES, YES, YES, YES, NO, NO, YES},
                        {{1227.60}, {1246, 0.4375}, {1278.75}, {1227.60}, {1268.52}, {}, {}, {1248.06}},
                        {nullptr, nullptr, nullptr, "----->>> Error qzss 3d"}};
-const ObsRow row_5d = {five_d, I_S16, 364, K_DOPPLER, 4, {YES, YES, YES, YES, YES, YES, YES, YES},
+const ObsRow row_5d = {five_d, EM_5d, I_S16, 364, K_DOPPLER, 4, {YES, YES, YES, YES, YES, YES, YES, YES},
                        {{1176.45}, {1202.025}, {1176.45}, {1176.45}, {1176.45}, {1176.45}, {1176.45},
                         {1202.025}},
                        {nullptr, nullptr, nullptr, "----->>> Error qzss 5d"}};
-const ObsRow row_ld = {l_d, I_S16, 364, K_DOPPLER, 5, {YES, NO, NO, YES, YES, Y401, NO, NO},
+const ObsRow row_ld = {l_d, EM_ld, I_S16, 364, K_DOPPLER, 5, {YES, NO, NO, YES, YES, Y401, NO, NO},
                        {{1575.42}, {}, {}, {1575.42}, {1575.42}, {1575.42}},
                        {nullptr, nullptr, nullptr, "----->>>  qzss dLError"}};
 
 // Phase rows: carriers in Hz and the correction in cycles. GLONASS band l
 // is claimed from RINEX 4.00 on but has no carrier here: no phase is stored.
-const ObsRow row_cp = {cp, I_S32, 724, K_PHASE, 0, {YES, YES, YES, YES, YES, YES, YES, YES},
+const ObsRow row_cp = {cp, EM_cp, I_S32, 724, K_PHASE, 0, {YES, YES, YES, YES, YES, YES, YES, YES},
                        {{1575.42e6, 0, 0}, {1602e6, 562500, 0}, {1575.42e6, 0, 0.5f}, {1575.42e6, 0, 0},
                         {1561.098e6, 0, 0}, {2492.028e6, 0, 0}, {1575.42e6, 0, 0}, {1600.995e6, 0, 0}}};
-const ObsRow row_1p = {one_p, I_S32, 724, K_PHASE, 1, {YES, YES, YES, YES, YES, NO, NO, NO},
+const ObsRow row_1p = {one_p, EM_1p, I_S32, 724, K_PHASE, 1, {YES, YES, YES, YES, YES, NO, NO, NO},
                        {{1575.42e6, 0, -0.25f}, {1602e6, 562500, -0.25f}, {1191.795e6, 0, 0.25f},
                         {1575.42e6, 0, 0}, {1191.795e6, 0, 0.25f}}};
-const ObsRow row_2p = {two_p, I_S32, 724, K_PHASE, 2, {YES, YES, YES, YES, YES, Y40, NO, NO},
+const ObsRow row_2p = {two_p, EM_2p, I_S32, 724, K_PHASE, 2, {YES, YES, YES, YES, YES, Y40, NO, NO},
                        {{1227.6e6, 0, 0}, {1246e6, 437500, 0.25f}, {1207.14e6, 0, 0.25f}, {1278.75e6, 0, 0},
                         {1207.14e6, 0, 0}, {2492.028e6, 0, 0}}};
-const ObsRow row_3p = {three_p, I_S32, 724, K_PHASE, 3, {YES, YES, YES, YES, YES, Y40, NO, YES},
+const ObsRow row_3p = {three_p, EM_3p, I_S32, 724, K_PHASE, 3, {YES, YES, YES, YES, YES, Y40, NO, YES},
                        {{1227.6e6, 0, 0.25f}, {1246e6, 437500, 0}, {1278.75e6, 0, 0.5f}, {1227.6e6, 0, 0.25f},
                         {1268.52e6, 0, 0}, {2492.028e6, 0, 0}, {}, {1248.06e6, 0, 0}}};
-const ObsRow row_5p = {five_p, I_S32, 724, K_PHASE, 4, {YES, YES, YES, YES, YES, YES, YES, YES},
+const ObsRow row_5p = {five_p, EM_5p, I_S32, 724, K_PHASE, 4, {YES, YES, YES, YES, YES, YES, YES, YES},
                        {{1176.45e6, 0, 0.25f}, {1202.025e6, 0, 0.25f}, {1176.45e6, 0, 0.25f},
                         {1176.45e6, 0, 0.25f}, {1176.45e6, 0, 0.25f}, {1176.45e6, 0, 0}, {1176.45e6, 0, 0.25f},
                         {1202.025e6, 0, 0}}};
-const ObsRow row_lp = {l_p, I_S32, 724, K_PHASE, 5, {YES, Y40, NO, YES, YES, Y401, NO, NO},
+const ObsRow row_lp = {l_p, EM_lp, I_S32, 724, K_PHASE, 5, {YES, Y40, NO, YES, YES, Y401, NO, NO},
                        {{1575.42e6, 0, -0.25f}, {}, {}, {1575.42e6, 0, -0.25f}, {1575.42e6, 0, 0},
                         {1575.42e6, 0, 0}}};
 
 // Strength rows. GPS and QZSS C/A test their switch only when the record is free.
 constexpr uint8_t SWC = H | CLAIM;
-const ObsRow row_CE = {CE, I_U8, 184, K_SNR, 0, {SWC, SW, SW, SWC, SW, SW, YES, SW}};
-const ObsRow row_1E = {one_E, I_U8, 184, K_SNR, 1, {SW, SW, SW, SW, SW, NO, NO, NO}};
-const ObsRow row_2E = {two_E, I_U8, 184, K_SNR, 2, {SW, SW, SW, SW, SW, NO, NO, NO}};
-const ObsRow row_3E = {three_E, I_U8, 184, K_SNR, 3, {SW, SW, SW, SW, SW, NO, NO, SW}};
-const ObsRow row_5E = {five_E, I_U8, 184, K_SNR, 4, {SW, SW, SW, SW, SW, SW, SW, SW}};
-const ObsRow row_lE = {l_E, I_U8, 184, K_SNR, 5, {SW, NO, NO, SW, SW, SW401, NO, NO}};
+const ObsRow row_CE = {CE, EM_CE, I_U8, 184, K_SNR, 0, {SWC, SW, SW, SWC, SW, SW, YES, SW}};
+const ObsRow row_1E = {one_E, EM_1E, I_U8, 184, K_SNR, 1, {SW, SW, SW, SW, SW, NO, NO, NO}};
+const ObsRow row_2E = {two_E, EM_2E, I_U8, 184, K_SNR, 2, {SW, SW, SW, SW, SW, NO, NO, NO}};
+const ObsRow row_3E = {three_E, EM_3E, I_U8, 184, K_SNR, 3, {SW, SW, SW, SW, SW, NO, NO, SW}};
+const ObsRow row_5E = {five_E, EM_5E, I_U8, 184, K_SNR, 4, {SW, SW, SW, SW, SW, SW, SW, SW}};
+const ObsRow row_lE = {l_E, EM_lE, I_U8, 184, K_SNR, 5, {SW, NO, NO, SW, SW, SW401, NO, NO}};
 
 // Number of non-empty strings of a code table; BeiDou leaves out the fifth
 // strings of groups 0..5, which name phase-shift sets, not codes.

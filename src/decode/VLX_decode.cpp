@@ -1,7 +1,8 @@
 // Second-pass dispatch and the receiver-information decoders: receiver
 // name, firmware and ids, antenna type and offsets, position, time offset,
 // the satellite-system marker and the GLONASS slot table. Observation
-// messages stay in their raw records until the epoch closes.
+// messages stay in their raw records until the epoch closes; so do the
+// receiver clock offset and the GLONASS slots of the epoch, decoded there.
 #include "decode/VLX_decode.h"
 
 #include "decode/Decode_OBS.h"
@@ -35,7 +36,7 @@ struct Row {
 // the epoch framer's (VLX_reader): the pass decodes them at its steps.
 const Row rows[] = {
     {"JP", decode_JP}, {"PM", decode_PM}, {"==", decode_FV}, {"AI", decode_AI},
-    {"SX", decode_SX}, {"TO", decode_TO}, {"PV", decode_PV},
+    {"SX", decode_SX}, {"PV", decode_PV},
 };
 
 }  // namespace
@@ -155,7 +156,9 @@ void decode_SX() {
     if (SYS_NUM > 1) SYS_MARKER = "M";
 }
 
-void decode_TO() { RcvTimeOffset = rd_f64(TO, 0); }
+// The receiver clock offset of the epoch: the one its own "TO" gave, else
+// none (0, as in a log without any).
+void decode_TO() { RcvTimeOffset = arrived_items(EM_TO) >= 8 ? rd_f64(TO, 0) : 0.0; }
 
 void decode_PV() {
     APPR_POS_X = rd_f64(PV, 0);
@@ -164,10 +167,15 @@ void decode_PV() {
 }
 
 // GLONASS slots: the k-th GLONASS entry of "SX" (signed channel n) pairs
-// with byte k of "NN" (orbital slot s).
+// with byte k of "NN" (orbital slot s). A slot is given to a satellite only
+// by an "NN" and an "SX" of the same epoch, and only as far as that "NN"
+// reached: the observation pass pairs no other. The first pass (at each
+// "NN") pairs the rest too, as its signal inventory always has, without
+// giving them.
 void decode_NN() {
     uint32_t count = rd_u32(SX, SX_COUNT_AT);
     if (count > OBS_MAX_ITEMS) count = OBS_MAX_ITEMS;
+    const uint32_t given = arrived(EM_SX) ? arrived_items(EM_NN) : 0;
     int k = 0;
     int stored = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -175,6 +183,8 @@ void decode_NN() {
         // The record holds 24 slot bytes and the table 32 records: further
         // GLONASS entries have no slot.
         if (k >= NN_SLOTS || k >= GLO_SV_MAX) break;
+        const bool slot_given = static_cast<uint32_t>(k) < given;
+        if (!slot_given && !Aux_stage) break;
         const int32_t n = rd_i8(SX, SX_NUM_AT + static_cast<int>(i));
         const uint8_t s = NN[k];
 
@@ -193,11 +203,10 @@ void decode_NN() {
 
         SV_data& R = GLO_SVs[k];
         mark_written(SV_written[SYS_GLO], k);
-        if (R.SV_num == 0) {
+        if (R.SV_num == 0 || R.SV_num == static_cast<uint32_t>(n)) {
             R.SV_num = static_cast<uint32_t>(n);
             R.glo_slot = s;
-        } else if (R.SV_num == static_cast<uint32_t>(n)) {
-            R.glo_slot = s;
+            R.slot_given = slot_given;
         }
         ++k;
     }

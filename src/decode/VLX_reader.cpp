@@ -10,6 +10,10 @@
 // cut to the record (the rest is read and dropped), so the number of bytes
 // consumed from the log is always the one the framing rule gives.
 //
+// Each observation message of an epoch is noted as arrived, with the items
+// of it that came whole (a log may end inside a message): the epoch's
+// values come from those alone (stores/VLX_msgs.h).
+//
 // At the end, the epoch framer: which message opens, ends or dates an
 // epoch, for both passes.
 #include "decode/VLX_reader.h"
@@ -48,26 +52,33 @@ size_t take(FILE* log, void* dst, size_t n) {
     return n;
 }
 
-// Drops n bytes, as reading them into a scratch area would.
-bool skip(FILE* log, size_t n) {
+// Drops n bytes, as reading them into a scratch area would; the number of
+// bytes the log still had.
+size_t skip(FILE* log, size_t n) {
     unsigned char sink[512];
-    while (n > 0) {
-        const size_t k = n < sizeof sink ? n : sizeof sink;
-        if (take(log, sink, k) != k) return false;
-        n -= k;
+    size_t done = 0;
+    while (done < n) {
+        const size_t k = n - done < sizeof sink ? n - done : sizeof sink;
+        const size_t got = take(log, sink, k);
+        done += got;
+        if (got != k) break;
     }
-    return true;
+    return done;
 }
 
-// Reads n bytes into dst[0 .. cap-1], dropping whatever does not fit.
-void read_cut(FILE* log, unsigned char* dst, long cap, long n) {
-    if (n <= 0) return;
+// Reads n bytes into dst[0 .. cap-1], dropping whatever does not fit; the
+// number of bytes the log still had (n unless it ended first).
+long read_cut(FILE* log, unsigned char* dst, long cap, long n) {
+    if (n <= 0) return 0;
     long keep = n < cap ? n : cap;
+    long got = 0;
     if (keep > 0 && dst != nullptr) {  // a null record has no capacity: keep is 0 then
-        if (take(log, dst, static_cast<size_t>(keep)) != static_cast<size_t>(keep)) return;
+        got = static_cast<long>(take(log, dst, static_cast<size_t>(keep)));
+        if (got != keep) return got;
     }
     const long rest = n - (keep > 0 ? keep : 0);
-    if (rest > 0) skip(log, static_cast<size_t>(rest));
+    if (rest > 0) got += static_cast<long>(skip(log, static_cast<size_t>(rest)));
+    return got;
 }
 
 // Bytes a framing rule consumes, L + k, never fewer than none (a signed
@@ -127,56 +138,58 @@ struct Layout {
     int max_items; // items the record holds
     int cs_at;     // checksum position (separator follows)
     int count_at;  // -1: no count
+    int arrival = -1;  // its Epoch_message, noted at each arrival; -1: none
 };
 
-// Every identifier the reader knows, with its record layout.
+// Every identifier the reader knows, with its record layout; the messages
+// that an epoch's values come from also with their Epoch_message.
 const Layout layouts[] = {
-    {"0d", K_ITEMS, zero_d, 368, 2, 180, 360, 364},  {"1d", K_ITEMS, one_d, 368, 2, 180, 360, 364},
-    {"2d", K_ITEMS, two_d, 368, 2, 180, 360, 364},   {"3d", K_ITEMS, three_d, 368, 2, 180, 360, 364},
-    {"5d", K_ITEMS, five_d, 368, 2, 180, 360, 364},  {"ld", K_ITEMS, l_d, 368, 2, 180, 360, 364},
-    {"1r", K_ITEMS, one_r, 368, 2, 180, 360, 364},   {"2r", K_ITEMS, two_r, 368, 2, 180, 360, 364},
-    {"3r", K_ITEMS, three_r, 368, 2, 180, 360, 364}, {"5r", K_ITEMS, five_r, 368, 2, 180, 360, 364},
-    {"lr", K_ITEMS, l_r, 368, 2, 180, 360, 364},     {"c1", K_ITEMS, c1, 368, 2, 180, 360, 364},
-    {"c2", K_ITEMS, c2, 368, 2, 180, 360, 364},      {"c3", K_ITEMS, c3, 368, 2, 180, 360, 364},
-    {"c5", K_ITEMS, c5, 368, 2, 180, 360, -1},       {"cc", K_ITEMS, cc, 368, 2, 180, 360, -1},
-    {"cl", K_ITEMS, cl, 368, 2, 180, 360, -1},       {"cr", K_ITEMS, cr, 368, 2, 180, 360, -1},
+    {"0d", K_ITEMS, zero_d, 368, 2, 180, 360, 364, EM_0d},   {"1d", K_ITEMS, one_d, 368, 2, 180, 360, 364, EM_1d},
+    {"2d", K_ITEMS, two_d, 368, 2, 180, 360, 364, EM_2d},    {"3d", K_ITEMS, three_d, 368, 2, 180, 360, 364, EM_3d},
+    {"5d", K_ITEMS, five_d, 368, 2, 180, 360, 364, EM_5d},   {"ld", K_ITEMS, l_d, 368, 2, 180, 360, 364, EM_ld},
+    {"1r", K_ITEMS, one_r, 368, 2, 180, 360, 364, EM_1r},    {"2r", K_ITEMS, two_r, 368, 2, 180, 360, 364, EM_2r},
+    {"3r", K_ITEMS, three_r, 368, 2, 180, 360, 364, EM_3r},  {"5r", K_ITEMS, five_r, 368, 2, 180, 360, 364, EM_5r},
+    {"lr", K_ITEMS, l_r, 368, 2, 180, 360, 364, EM_lr},      {"c1", K_ITEMS, c1, 368, 2, 180, 360, 364},
+    {"c2", K_ITEMS, c2, 368, 2, 180, 360, 364},              {"c3", K_ITEMS, c3, 368, 2, 180, 360, 364},
+    {"c5", K_ITEMS, c5, 368, 2, 180, 360, -1},               {"cc", K_ITEMS, cc, 368, 2, 180, 360, -1},
+    {"cl", K_ITEMS, cl, 368, 2, 180, 360, -1},               {"cr", K_ITEMS, cr, 368, 2, 180, 360, -1},
     {"TC", K_ITEMS, TC, 362, 2, 180, 360, -1},
-    {"rx", K_ITEMS, rx, 728, 4, 180, 720, 724},      {"rc", K_ITEMS, rc, 728, 4, 180, 720, 724},
-    {"cp", K_ITEMS, cp, 728, 4, 180, 720, 724},      {"1p", K_ITEMS, one_p, 728, 4, 180, 720, 724},
-    {"2p", K_ITEMS, two_p, 728, 4, 180, 720, 724},   {"3p", K_ITEMS, three_p, 728, 4, 180, 720, 724},
-    {"5p", K_ITEMS, five_p, 728, 4, 180, 720, 724},  {"lp", K_ITEMS, l_p, 728, 4, 180, 720, 724},
-    {"DC", K_ITEMS, DC, 728, 4, 180, 720, 724},      {"DX", K_ITEMS, DX, 728, 4, 180, 720, 724},
-    {"CE", K_ITEMS, CE, 188, 1, 180, 180, 184},      {"1E", K_ITEMS, one_E, 188, 1, 180, 180, 184},
-    {"2E", K_ITEMS, two_E, 188, 1, 180, 180, 184},   {"3E", K_ITEMS, three_E, 188, 1, 180, 180, 184},
-    {"5E", K_ITEMS, five_E, 188, 1, 180, 180, 184},  {"lE", K_ITEMS, l_E, 188, 1, 180, 180, 184},
-    {"SI", K_ITEMS, SI, 188, 1, 180, 180, 184},      {"EL", K_ITEMS, EL, 182, 1, 180, 180, -1},
-    {"NN", K_ITEMS, NN, 32, 1, 24, 24, 28},
-    {"SX", K_SX, SX, 368, 2, 180, 360, 364},
-    {"FC", K_FLAGS, FC, 1444, 2, 360, 1440, -1},     {"F1", K_FLAGS, F1, 1444, 2, 360, 1440, -1},
-    {"F2", K_FLAGS, F2, 1444, 2, 360, 1440, -1},     {"F3", K_FLAGS, F3, 1444, 2, 360, 1440, -1},
-    {"F5", K_FLAGS, F5, 1444, 2, 360, 1440, -1},     {"Fl", K_FLAGS, Fl, 1444, 2, 360, 1440, -1},
-    {"~~", K_WHOLE, RT, 6, 0, 0, 0, -1},             {"AI", K_WHOLE, AI, 108, 0, 0, 0, -1},
-    {"CA", K_WHOLE, CA, 300, 0, 0, 0, -1},           {"CU", K_WHOLE, CU, 25, 0, 0, 0, -1},
-    {"CI", K_WHOLE, CI, 40, 0, 0, 0, -1},            {"DP", K_WHOLE, DP, 19, 0, 0, 0, -1},
-    {"DO", K_WHOLE, DO, 18, 0, 0, 0, -1},            {"EN", K_WHOLE, EN, 150, 0, 0, 0, -1},
-    {"EA", K_WHOLE, EA, 300, 0, 0, 0, -1},           {"EU", K_WHOLE, EU, 41, 0, 0, 0, -1},
-    {"GA", K_WHOLE, GE, 184, 0, 0, 0, -1},           {"IA", K_WHOLE, IA, 300, 0, 0, 0, -1},
-    {"UO", K_WHOLE, UO, 25, 0, 0, 0, -1},            {"IO", K_WHOLE, IO, 40, 0, 0, 0, -1},
-    {"II", K_WHOLE, II, 40, 0, 0, 0, -1},            {"IE", K_WHOLE, IE, 425, 0, 0, 0, -1},
-    {"NA", K_WHOLE, NA, 300, 0, 0, 0, -1},           {"NU", K_WHOLE, NU, 28, 0, 0, 0, -1},
-    {"PV", K_WHOLE, PV, 47, 0, 0, 0, -1},            {"QU", K_WHOLE, QU, 25, 0, 0, 0, -1},
-    {"QI", K_WHOLE, QI, 40, 0, 0, 0, -1},            {"RD", K_WHOLE, RD, 7, 0, 0, 0, -1},
-    {"ST", K_WHOLE, ST, 7, 0, 0, 0, -1},             {"TO", K_WHOLE, TO, 18, 0, 0, 0, -1},
+    {"rx", K_ITEMS, rx, 728, 4, 180, 720, 724, EM_rx},       {"rc", K_ITEMS, rc, 728, 4, 180, 720, 724, EM_rc},
+    {"cp", K_ITEMS, cp, 728, 4, 180, 720, 724, EM_cp},       {"1p", K_ITEMS, one_p, 728, 4, 180, 720, 724, EM_1p},
+    {"2p", K_ITEMS, two_p, 728, 4, 180, 720, 724, EM_2p},    {"3p", K_ITEMS, three_p, 728, 4, 180, 720, 724, EM_3p},
+    {"5p", K_ITEMS, five_p, 728, 4, 180, 720, 724, EM_5p},   {"lp", K_ITEMS, l_p, 728, 4, 180, 720, 724, EM_lp},
+    {"DC", K_ITEMS, DC, 728, 4, 180, 720, 724, EM_DC},       {"DX", K_ITEMS, DX, 728, 4, 180, 720, 724, EM_DX},
+    {"CE", K_ITEMS, CE, 188, 1, 180, 180, 184, EM_CE},       {"1E", K_ITEMS, one_E, 188, 1, 180, 180, 184, EM_1E},
+    {"2E", K_ITEMS, two_E, 188, 1, 180, 180, 184, EM_2E},    {"3E", K_ITEMS, three_E, 188, 1, 180, 180, 184, EM_3E},
+    {"5E", K_ITEMS, five_E, 188, 1, 180, 180, 184, EM_5E},   {"lE", K_ITEMS, l_E, 188, 1, 180, 180, 184, EM_lE},
+    {"SI", K_ITEMS, SI, 188, 1, 180, 180, 184},              {"EL", K_ITEMS, EL, 182, 1, 180, 180, -1},
+    {"NN", K_ITEMS, NN, 32, 1, 24, 24, 28, EM_NN},
+    {"SX", K_SX, SX, 368, 2, 180, 360, 364, EM_SX},
+    {"FC", K_FLAGS, FC, 1444, 2, 360, 1440, -1, EM_FC},      {"F1", K_FLAGS, F1, 1444, 2, 360, 1440, -1, EM_F1},
+    {"F2", K_FLAGS, F2, 1444, 2, 360, 1440, -1, EM_F2},      {"F3", K_FLAGS, F3, 1444, 2, 360, 1440, -1, EM_F3},
+    {"F5", K_FLAGS, F5, 1444, 2, 360, 1440, -1, EM_F5},      {"Fl", K_FLAGS, Fl, 1444, 2, 360, 1440, -1, EM_Fl},
+    {"~~", K_WHOLE, RT, 6, 0, 0, 0, -1},                     {"AI", K_WHOLE, AI, 108, 0, 0, 0, -1},
+    {"CA", K_WHOLE, CA, 300, 0, 0, 0, -1},                   {"CU", K_WHOLE, CU, 25, 0, 0, 0, -1},
+    {"CI", K_WHOLE, CI, 40, 0, 0, 0, -1},                    {"DP", K_WHOLE, DP, 19, 0, 0, 0, -1},
+    {"DO", K_WHOLE, DO, 18, 0, 0, 0, -1},                    {"EN", K_WHOLE, EN, 150, 0, 0, 0, -1},
+    {"EA", K_WHOLE, EA, 300, 0, 0, 0, -1},                   {"EU", K_WHOLE, EU, 41, 0, 0, 0, -1},
+    {"GA", K_WHOLE, GE, 184, 0, 0, 0, -1},                   {"IA", K_WHOLE, IA, 300, 0, 0, 0, -1},
+    {"UO", K_WHOLE, UO, 25, 0, 0, 0, -1},                    {"IO", K_WHOLE, IO, 40, 0, 0, 0, -1},
+    {"II", K_WHOLE, II, 40, 0, 0, 0, -1},                    {"IE", K_WHOLE, IE, 425, 0, 0, 0, -1},
+    {"NA", K_WHOLE, NA, 300, 0, 0, 0, -1},                   {"NU", K_WHOLE, NU, 28, 0, 0, 0, -1},
+    {"PV", K_WHOLE, PV, 47, 0, 0, 0, -1},                    {"QU", K_WHOLE, QU, 25, 0, 0, 0, -1},
+    {"QI", K_WHOLE, QI, 40, 0, 0, 0, -1},                    {"RD", K_WHOLE, RD, 7, 0, 0, 0, -1},
+    {"ST", K_WHOLE, ST, 7, 0, 0, 0, -1},                     {"TO", K_WHOLE, TO, 18, 0, 0, 0, -1, EM_TO},
     {"WA", K_WHOLE, WA, 300, 0, 0, 0, -1},
     {"IU", K_IU, IU, 25, 0, 0, 0, -1},
-    {"JP", K_PLUS2, JP, 87, 0, 0, 0, -1},            {"TD", K_PLUS2, TD, 300, 0, 0, 0, -1},
+    {"JP", K_PLUS2, JP, 87, 0, 0, 0, -1},                    {"TD", K_PLUS2, TD, 300, 0, 0, 0, -1},
     {">>", K_PLUS2, buf, SCRATCH_SIZE, 0, 0, 0, -1},
-    {"MF", K_MF, MF, 16, 0, 0, 0, -1},               {"PM", K_PM, PM, 4108, 0, 0, 0, -1},
-    {"==", K_EV, EV, 107, 0, 0, 0, -1},              {"SS", K_SS, SS, 183, 0, 0, 0, -1},
+    {"MF", K_MF, MF, 16, 0, 0, 0, -1},                       {"PM", K_PM, PM, 4108, 0, 0, 0, -1},
+    {"==", K_EV, EV, 107, 0, 0, 0, -1},                      {"SS", K_SS, SS, 183, 0, 0, 0, -1},
     {"SE", K_SE, SE, 7, 0, 0, 0, -1},
-    {"GE", K_GE, GE, 184, 0, 0, 175, 180},           {"QE", K_GE, QE, 184, 0, 0, 175, 180},
-    {"CN", K_CN, CN, 168, 0, 0, 161, 164},           {"NE", K_NE, NE, 108, 0, 0, 102, 104},
-    {"WE", K_WE, WE, 80, 0, 0, 72, 76},              {"WU", K_WU, WU, 40, 0, 0, 31, 36},
+    {"GE", K_GE, GE, 184, 0, 0, 175, 180},                   {"QE", K_GE, QE, 184, 0, 0, 175, 180},
+    {"CN", K_CN, CN, 168, 0, 0, 161, 164},                   {"NE", K_NE, NE, 108, 0, 0, 102, 104},
+    {"WE", K_WE, WE, 80, 0, 0, 72, 76},                      {"WU", K_WU, WU, 40, 0, 0, 31, 36},
 };
 
 // Identifier lookup by its two characters.
@@ -191,21 +204,25 @@ const bool index_built = build_index();
 void read_items(FILE* log, const Layout& l, long L) {
     long n = L > 0 ? (L - 1) / l.width : 0;
     long stored = n < l.max_items ? n : l.max_items;
+    long whole = 0;  // stored items of which every byte came (a log may end inside one)
     if (l.kind == K_FLAGS) {
         // Item i goes to the low two bytes of the 4-byte slot at 4i.
-        for (long i = 0; i < stored; ++i) read_cut(log, l.rec + 4 * i, 2, 2);
+        for (long i = 0; i < stored; ++i)
+            if (read_cut(log, l.rec + 4 * i, 2, 2) == 2) ++whole;
     } else if (l.kind == K_SX) {
         // Pair i: system code at i, satellite number at 180+i.
         for (long i = 0; i < stored; ++i) {
-            read_cut(log, l.rec + i, 1, 1);
-            read_cut(log, l.rec + 180 + i, 1, 1);
+            const long code = read_cut(log, l.rec + i, 1, 1);
+            const long number = read_cut(log, l.rec + 180 + i, 1, 1);
+            if (code == 1 && number == 1) ++whole;
         }
     } else {
-        read_cut(log, l.rec, static_cast<long>(l.max_items) * l.width, stored * l.width);
+        whole = read_cut(log, l.rec, static_cast<long>(l.max_items) * l.width, stored * l.width) / l.width;
     }
     read_cut(log, nullptr, 0, (n - stored) * l.width);  // items beyond the record are dropped
     read_cut(log, l.rec + l.cs_at, 2, 2);               // checksum and separator
     if (l.count_at >= 0) wr_u32(l.rec, l.count_at, static_cast<uint32_t>(stored));
+    if (l.arrival >= 0) note_arrival(l.arrival, static_cast<uint32_t>(whole));
 }
 
 // Fixed-layout message of a listed length: runs of body bytes to record
@@ -235,10 +252,13 @@ void read_body(FILE* log, const Layout& l) {
         case K_FLAGS:
             read_items(log, l, L);
             break;
-        case K_WHOLE:
-            read_cut(log, l.rec, l.cap, span(L, 1));
+        case K_WHOLE: {
+            const long got = read_cut(log, l.rec, l.cap, span(L, 1));
             if (l.rec == RT) time_tag = rd_u32(RT, 0);
+            // What arrived of the body before its checksum, in bytes.
+            if (l.arrival >= 0) note_arrival(l.arrival, static_cast<uint32_t>(got < L - 1 ? got : span(L, -1)));
             break;
+        }
         case K_IU:
             read_cut(log, IU, 25, span(L, 1) < 25 ? span(L, 1) : 25);
             if (span(L, 1) > 25) read_cut(log, buf, SCRATCH_SIZE, span(L, 1) - 25);

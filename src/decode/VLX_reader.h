@@ -28,8 +28,9 @@ std::string convertToString(const char* a, int n);
 // Epoch_frame, hands it every identifier and acts on the step it gets back.
 struct Epoch_frame {
     // Set by the pass: whether a "TD" read before the first "~~" ends an
-    // epoch. The observation pass decodes (and sorts) at it what the
-    // records hold, as at any epoch end; the first pass counts no epoch
+    // epoch. The observation pass decodes (and sorts) at it, as at any
+    // epoch end, what arrived since (nothing: the messages before the
+    // first "~~" stand in no epoch); the first pass counts no epoch
     // there and only takes its flags into the inventory.
     bool early_end_closes;
     bool started;  // a "~~" has been read

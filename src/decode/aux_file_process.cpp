@@ -76,6 +76,7 @@ void each_reception(F f) {
 
 int process_aux_file(FILE* log) {
     wr_u32(RT, 0, 0);
+    clear_arrivals();
     Epoch_reading = Epoch_ms{};
     // A "TD" before the first "~~" ends no epoch of this pass.
     Epoch_frame frame = {false, false, false};
@@ -89,19 +90,20 @@ int process_aux_file(FILE* log) {
     const Epoch_ms& epoch = clock.epoch;
     long epochs = 0;
     Epoch_first_obs = Epoch_last_obs = epoch;
+    bool any_written = false;  // an epoch record so far (Epoch_last_obs is the last one)
     const bool survey = Rinex_Ver < 4.0;
     clear_stored_survey();
-    // Runs before the epoch's tables are emptied.
+    // Runs before the epoch's tables are emptied. The header names the
+    // first epoch as the first observation and counts the grid from it; an
+    // epoch without its own satellite list gets no record.
     auto epoch_ends = [&]() {
-        bool kept = false;
-        if (epochs == 1) {
-            Epoch_first_obs = Epoch_last_obs = epoch;
-            kept = true;
-        } else if (on_grid(true, Epoch_first_obs.ms, epoch.ms, interval_ms) && epoch_after(epoch, Epoch_last_obs)) {
-            Epoch_last_obs = epoch;
-            kept = true;
-        }
-        if (kept && survey) survey_epoch();
+        if (epochs == 1) Epoch_first_obs = Epoch_last_obs = epoch;
+        const bool kept = on_grid(true, Epoch_first_obs.ms, epoch.ms, interval_ms) &&
+                          (!any_written || epoch_after(epoch, Epoch_last_obs));
+        if (!kept || !arrived(EM_SX)) return;
+        Epoch_last_obs = epoch;
+        any_written = true;
+        if (survey) survey_epoch();
     };
     // The records read until now end: their signal flags go to the
     // inventory, the epoch (when one ends) is timed and surveyed, and the
@@ -150,6 +152,9 @@ int process_aux_file(FILE* log) {
             if (step.first) each_reception([&epoch](Epoch_ms& t) { t = epoch; });
             Epoch_reading = epoch;
         }
+        // A new epoch starts with nothing arrived; so does the time after
+        // an epoch's end, and before the first epoch, which belong to none.
+        if (step.opened || step.end || !frame.started) clear_arrivals();
     }
     if (frame_log_end(frame)) records_end(true);
     redate_GLO_ephemerides();

@@ -356,6 +356,18 @@ void survey_data_record() {
     }
 }
 
+int unslotted_glonass_lines() {
+    const Block b = block_of(SYS_GLO);
+    if (!block_printed(b)) return 0;
+    const Sat_system& x = *b.x;
+    int n = 0;
+    for (int i = 0; i < x.records; ++i) {
+        const SV_data& r = x.table[i];
+        if (!r.slot_given && hasOutputObservation(r, x.letter, x.line_groups, b.extendedSlots, x.codes)) ++n;
+    }
+    return n;
+}
+
 uint32_t printed_columns(int sys) {
     if (sys < 0 || sys >= RINEX_SYSTEMS) return 0;
     const Block b = block_of(sys);

@@ -35,6 +35,10 @@ int countBdsSatelliteBlock(const SV_data* table, int records);
 // of their phases (SAT_COLUMNS_STORED, PHASE_SETS). Every column of every
 // system that is on is noted; the header keeps those that the file prints.
 void survey_data_record();
+// The GLONASS satellites of the epoch that would get a line but have no
+// slot of the epoch's own (its "NN" did not give one): they get none, as a
+// channel alone may name two satellites.
+int unslotted_glonass_lines();
 // Bit c set when the file prints column c of a system's satellite lines
 // (system-index order); 0 when it prints no lines of that system.
 uint32_t printed_columns(int sys);

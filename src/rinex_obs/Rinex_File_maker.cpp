@@ -2,9 +2,13 @@
 // epochs, has each one decoded into the satellite tables, writes the header
 // once (after the first epoch: at the second "~~", or at the end of a log
 // of one epoch) and one record per epoch on the requested interval grid.
+// An epoch holds only what its own messages gave: one without its own
+// satellite list is not written, nor is a GLONASS satellite without a slot
+// of the epoch's own; the pass ends with one line that counts them.
 #include "rinex_obs/Rinex_File_maker.h"
 
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "decode/Decode_OBS.h"
@@ -29,10 +33,21 @@ void fold_glonass() {
 }
 
 // The decoders of an epoch that ends: the GLONASS slots of its satellite
-// list, then every observation decoder.
-void decode_epoch() {
+// list, every observation decoder and the receiver clock offset. Whether
+// the epoch had its own satellite list, to place its observations by.
+bool decode_epoch() {
     decode_NN();
     decode_OBS();
+    decode_TO();
+    return arrived(EM_SX);
+}
+
+// What the pass left out for want of the epoch's own "SX" or "NN", said in
+// one line at its end when anything was.
+void report_left_out(long epochs, long glonass_lines) {
+    if (epochs == 0 && glonass_lines == 0) return;
+    std::cout << "Left out of the observation file: epochs without their own satellite list (\"SX\") " << epochs
+              << ", GLONASS satellite lines without their own slot (\"NN\") " << glonass_lines << std::endl;
 }
 
 }  // namespace
@@ -42,6 +57,7 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
 
     count_PM = 0;
     wr_u32(RT, 0, 0);
+    clear_arrivals();
 
     // The receiver time of the epoch being collected, from the day that the
     // first pass found for the first epoch (the first epochs of a log may
@@ -51,7 +67,8 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     const Epoch_ms& epoch_time = clock.epoch;
     // A "TD" before the first "~~" ends the records read so far as any
     // epoch end does: they are decoded and sorted (no epoch is written
-    // before the header).
+    // before the header); as they stand in no epoch, nothing of them is
+    // placed.
     Epoch_frame frame = {true, false, false};
     bool header_due = false;       // the header is written at this message
     bool header_fell_due = false;  // the header has fallen due once
@@ -61,12 +78,22 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     uint32_t reference = 0;
     Epoch_ms last_written = {};    // RINEX epochs rise: none is written at or before it
     bool any_written = false;
+    bool listed = false;           // the epoch decoded last had its own "SX"
+    long epochs_left_out = 0;      // epochs due to be written, without their own "SX"
+    long glonass_left_out = 0;     // GLONASS lines without a slot of the epoch's own
     // An epoch that has ended is written when it lies on the grid and comes
     // after the last one written; a repeated or out-of-order epoch is not.
     auto kept = [&](const Epoch_ms& t) {
         return on_grid(reference_set, reference, t.ms, interval_ms) && (!any_written || epoch_after(t, last_written));
     };
+    // An epoch without its own satellite list has no observation to place:
+    // it is not written (and sets no bound for the epochs after it).
     auto write_epoch = [&](const Epoch_ms& t) {
+        if (!listed) {
+            ++epochs_left_out;
+            return;
+        }
+        glonass_left_out += unslotted_glonass_lines();
         Add_data_record(obs, Epoch_flag);
         last_written = t;
         any_written = true;
@@ -104,7 +131,7 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
         // and cleared), and decoding it again into sorted records would
         // hand items to the wrong satellites.
         if (step.closed) {
-            decode_epoch();
+            listed = decode_epoch();
             fold_due = true;
         }
 
@@ -153,6 +180,9 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
                 finish_epoch();
             }
         }
+        // A new epoch starts with nothing arrived; so does the time after
+        // an epoch's end, and before the first epoch, which belong to none.
+        if (step.opened || step.end || !frame.started) clear_arrivals();
     }
 
     // The end of the log ends the epoch still open (the last epoch of a log
@@ -160,7 +190,7 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     const bool ended_at_log_end = frame_log_end(frame);
     if (!obs.is_open() || !frame.started) return 1;  // no epoch: no header either
     if (ended_at_log_end) {
-        decode_epoch();
+        listed = decode_epoch();
         fold_glonass();
         sort_SV_arr();
     }
@@ -179,5 +209,6 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
         }
         finish_epoch();
     }
+    report_left_out(epochs_left_out, glonass_left_out);
     return 1;
 }

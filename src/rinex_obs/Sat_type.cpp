@@ -76,8 +76,9 @@ bool cdma_group_holds(int g) {
 
 void fold_GLCDMA_observations() {
     // A code-division record belongs to the GLONASS record whose slot is
-    // the low byte of its satellite number read as a signed 8-bit value;
-    // when several match, the last one wins. A slot equals such a value
+    // the low byte of its satellite number read as a signed 8-bit value
+    // (a record without a slot of the epoch's own has none); when several
+    // match, the last one wins. A slot equals such a value
     // only when it is 0..127, so the last record of each low byte is all
     // that is needed (this runs on every message of the pass).
     int last_of_byte[128];
@@ -88,7 +89,7 @@ void fold_GLCDMA_observations() {
     }
     for (int i = 0; i < GLO_SV_MAX; ++i) {
         SV_data& g = GLO_SVs[i];
-        if (g.glo_slot >= 128 || last_of_byte[g.glo_slot] < 0) continue;
+        if (!g.slot_given || g.glo_slot >= 128 || last_of_byte[g.glo_slot] < 0) continue;
         const SV_data& c = GLCDMA_SVs[last_of_byte[g.glo_slot]];
         for (const GloCdmaFold& f : GLO_CDMA_FOLD) {
             const int t = f.glo_group, s = f.cdma_group;

@@ -128,6 +128,7 @@ void SV_data::clear_SV() {
     for (int s = 0; s < SV_SLOTS; ++s) flags[s] &= ~(SLOT_HAS_DATA | SLOT_VALUES);
     rcv_time = 0;
     doppler_base = 0;
+    slot_given = false;
 }
 
 void reset_satellite_tables() {

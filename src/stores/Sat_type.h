@@ -42,11 +42,14 @@ struct SV_data {
     double rcv_time;               // receive-time reference of the code measurements, s
     int32_t doppler_base;          // Doppler base, 1e-4 Hz on the system's reference carrier
     uint32_t glo_slot;             // GLONASS orbital slot: the key of GLONASS entries
+    // The epoch's own "NN" gave glo_slot: a slot of an earlier epoch may
+    // belong to another satellite of the same channel, and names none here.
+    bool slot_given;
     uint32_t flags[SV_SLOTS];      // bit 0x40: slot holds data; SLOT_VALUES: values decoded; other bits carried along
     float phase_shift[SV_SLOTS];   // correction in cycles that the phase decoder added to the slot's phase
 
     // Empties the entry for the next epoch; keeps the code names, the
-    // spare words and the GLONASS slot.
+    // spare words and the GLONASS slot (no longer given, though).
     void clear_SV();
 };
 
@@ -228,8 +231,10 @@ constexpr Bds_band2_codes bds_band2_codes(uint32_t sv) {
 }
 
 // The key that identifies a record's satellite within its system, as
-// printed after the letter; 0 when the record stands for no satellite.
+// printed after the letter; 0 when the record stands for no satellite
+// (a GLONASS record stands for one only with a slot of the epoch's own).
 inline uint32_t satellite_key(const SV_data& r, const Sat_system& s) {
+    if (s.by_slot && !r.slot_given) return 0;
     const uint32_t n = s.by_slot ? r.glo_slot : r.SV_num;
     return n >= s.key_first && n <= s.key_last ? n - s.key_base : 0;
 }

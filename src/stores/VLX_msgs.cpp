@@ -37,6 +37,9 @@ unsigned char buf[SCRATCH_SIZE];
 uint32_t time_tag;
 uint32_t count_PM;
 
+uint64_t Epoch_arrived;
+uint16_t Epoch_items[EPOCH_MESSAGES];
+
 namespace {
 
 struct Record {
@@ -77,4 +80,5 @@ void reset_message_records() {
     SX[180] = '0';  // the first satellite number
     time_tag = 0;
     count_PM = 0;
+    clear_arrivals();
 }

@@ -1,7 +1,8 @@
 // Raw message records: one fixed byte array per message identifier, holding
 // the body of the last message of that identifier as the reader stored it.
 // The decoders read their fields in place (little-endian). A record keeps
-// its contents for the whole run; nothing clears it between epochs.
+// its contents for the whole run; nothing clears it between epochs (which
+// of them the epoch being read gave is noted apart, below).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,33 @@ extern unsigned char JP[87], TD[300], MF[16], PM[4108], EV[107], SS[183], SE[7];
 // Fixed-layout ephemeris and time messages; the stored length L sits inside
 // the record (GE/QE at 180, CN at 164, NE at 104, WE at 76, WU at 36).
 extern unsigned char GE[184], QE[184], CN[168], NE[108], WE[80], WU[40];
+
+// The observation messages of the epoch being read: which of them arrived
+// since the epoch opened, and how many whole items each carried (for "TO",
+// bytes). A record whose message has not arrived in the epoch still holds
+// an earlier epoch's body, and so do its items beyond the count: no value
+// of the epoch may come from them. The reader notes every arrival; each
+// pass starts the notes afresh where an epoch opens and after it ends.
+enum Epoch_message : uint8_t {
+    EM_SX, EM_NN, EM_TO,
+    EM_FC, EM_F1, EM_F2, EM_F3, EM_F5, EM_Fl,
+    EM_rc, EM_rx, EM_1r, EM_2r, EM_3r, EM_5r, EM_lr,
+    EM_DX, EM_DC, EM_0d, EM_1d, EM_2d, EM_3d, EM_5d, EM_ld,
+    EM_cp, EM_1p, EM_2p, EM_3p, EM_5p, EM_lp,
+    EM_CE, EM_1E, EM_2E, EM_3E, EM_5E, EM_lE,
+    EPOCH_MESSAGES
+};
+static_assert(EPOCH_MESSAGES <= 64, "one bit per message");
+extern uint64_t Epoch_arrived;                     // bit m: message m arrived in the epoch
+extern uint16_t Epoch_items[EPOCH_MESSAGES];       // what it carried; read only while its bit is set
+inline void note_arrival(int m, uint32_t items) {
+    Epoch_arrived |= uint64_t{1} << m;
+    Epoch_items[m] = static_cast<uint16_t>(items > 0xFFFF ? 0xFFFF : items);
+}
+inline bool arrived(int m) { return (Epoch_arrived >> m) & 1; }
+// The items message m carried in the epoch, 0 when it did not arrive.
+inline uint32_t arrived_items(int m) { return arrived(m) ? Epoch_items[m] : 0; }
+inline void clear_arrivals() { Epoch_arrived = 0; }
 
 // Scratch buffer for bodies that are skipped or overflow their record.
 constexpr int SCRATCH_SIZE = 10000;

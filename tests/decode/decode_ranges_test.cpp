@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "decode/Decode_OBS.h"
 #include "decode/le_read.h"
@@ -54,21 +55,27 @@ TEST(Pseudorange, ReceiveTimeAndBandRanges) {
     }
 }
 
-TEST(Pseudorange, CodeRangeFromRcOnlyBeyondTheRxEntries) {
-    // "rx" overwrites slot 0 of every listed satellite; an "rc" value stays
-    // only for an item beyond the entries (here entry 1, left over from the
-    // longer list of an earlier epoch).
+TEST(Pseudorange, CodeRangeFromRxElseFromRc) {
+    // "rx" overwrites slot 0 of every listed satellite. An "rc" item beyond
+    // the epoch's own list (entry 1 of an earlier, longer list) is placed
+    // nowhere.
     epoch(sx({{SX_GPS, 5}, {SX_GPS, 7}}));
     for (SV_data& r : GPS_SVs) r.clear_SV();
     epoch(sx({{SX_GPS, 5}}) + frame("rc", items32({1000, 2000})) + frame("rx", items32({0})));
     EXPECT_NEAR(code_of(GPS_SVs[0], 0), 22484434.35, 0.0005);
-    EXPECT_NEAR(code_of(GPS_SVs[1], 0), (2000 * 1e-11 + 0.075) * 299792458.0, 0.0005);
-    EXPECT_EQ(GPS_SVs[1].SV_num, 7u);  // claimed by "rc" from the stale entry
-    EXPECT_EQ(GPS_SVs[1].rcv_time, 0.0);
+    EXPECT_EQ(GPS_SVs[1].SV_num, 0u);
+    EXPECT_EQ(code_of(GPS_SVs[1], 0), 0.0);
+    // An epoch without "rx": the C/A range is that of "rc", and no value
+    // needs the receive-time reference that "rx" would have set.
+    for (SV_data& r : GPS_SVs) r.clear_SV();
+    epoch(sx({{SX_GPS, 5}}) + frame("rc", items32({1000})) + frame("1r", items16({0})) + frame("cp", items32({0})));
+    EXPECT_NEAR(code_of(GPS_SVs[0], 0), (1000 * 1e-11 + 0.075) * 299792458.0, 0.0005);
+    EXPECT_EQ(GPS_SVs[0].flags[0] & SLOT_VALUES, SLOT_HAS_CODE);
+    EXPECT_EQ(GPS_SVs[0].flags[1] & SLOT_VALUES, 0u);
 }
 
 TEST(ObservationWalk, EntriesWithoutSystemTakeAnItemPosition) {
-    epoch(sx({{0, 1}, {SX_GPS, 5}, {8, 3}, {SX_GPS, 7}, {10, 4}}) +
+    epoch(sx({{0, 1}, {SX_GPS, 5}, {8, 3}, {SX_GPS, 7}, {10, 4}}) + frame("rx", items32({0, 0, 0, 0, 0})) +
           frame("1r", items16({111, 1000, 333, 2000, 555})));
     EXPECT_EQ(GPS_SVs[0].SV_num, 5u);
     EXPECT_EQ(GPS_SVs[1].SV_num, 7u);
@@ -97,14 +104,75 @@ TEST(ObservationWalk, ShortMessageAppliesToTheFirstEntriesOnly) {
     EXPECT_EQ(code_of(GAL_SVs[2], 3), 0.0);
 }
 
-TEST(ObservationWalk, MissingMessageIsDecodedAgainFromItsLastBody) {
-    epoch(sx({{SX_GPS, 5}}) + frame("rx", items32({0})) + frame("1r", items16({0})));
-    for (SV_data& r : GPS_SVs) r.clear_SV();
-    // The next epoch lists another satellite and brings no "rx" or "1r".
-    epoch(sx({{SX_GPS, 8}}));
-    EXPECT_EQ(GPS_SVs[0].SV_num, 8u);
-    EXPECT_NEAR(code_of(GPS_SVs[0], 0), 22484434.35, 0.0005);
-    EXPECT_NEAR(code_of(GPS_SVs[0], 1), (2e-7 + 0.075) * 299792458.0, 0.0005);
+// An epoch's values come from its own messages only: a message that did not
+// arrive writes nothing (its record still holds the last epoch's body), a
+// message with fewer items than the list covers only its first entries,
+// values built on "rx" or "DX" need those of the epoch too, and without its
+// own "SX" the epoch places nothing at all.
+TEST(ObservationWalk, OnlyTheEpochsOwnItems) {
+    struct Message {
+        const char* id;
+        int width;  // bytes per item
+    };
+    const Message messages[] = {{"SX", 0},  {"FC", 2}, {"F1", 2}, {"rc", 4}, {"rx", 4}, {"1r", 2}, {"DX", 4},
+                                {"DC", 4},  {"0d", 2}, {"1d", 2}, {"cp", 4}, {"1p", 4}, {"CE", 1}, {"1E", 1}};
+    // The epoch of G05 and G07, every message whole, or without `id`, or
+    // with only its first item when `one` is set.
+    auto epoch_log = [&](const std::string& id, bool one) {
+        std::string log;
+        for (const Message& m : messages) {
+            if (m.id == id && !one) continue;
+            const int items = m.id == id ? 1 : 2;
+            std::string body;
+            if (m.width == 0)
+                body = items == 1 ? sx_payload({{SX_GPS, 5}}) : sx_payload({{SX_GPS, 5}, {SX_GPS, 7}});
+            for (int i = 0; i < items && m.width > 0; ++i)
+                body += m.width == 1 ? u8(100) : m.width == 2 ? i16(0x40) : i32(0x40);
+            log += frame(m.id, body);
+        }
+        return log;
+    };
+    constexpr uint32_t ALL = SLOT_HAS_DATA | SLOT_VALUES;
+    struct Missing {
+        int record, slot;
+        uint32_t bits;
+    };
+    struct Case {
+        const char* id;
+        bool one;  // only its first item, else not at all
+        std::vector<Missing> missing;
+    };
+    const Case cases[] = {
+        {"", false, {}},
+        {"FC", false, {{0, 0, SLOT_HAS_DATA}, {1, 0, SLOT_HAS_DATA}}},
+        {"F1", true, {{1, 1, SLOT_HAS_DATA}}},
+        {"rc", false, {}},  // "rx" gives the C/A range
+        {"rx", false, {{0, 0, SLOT_HAS_PHASE}, {0, 1, SLOT_HAS_CODE | SLOT_HAS_PHASE},
+                       {1, 0, SLOT_HAS_PHASE}, {1, 1, SLOT_HAS_CODE | SLOT_HAS_PHASE}}},
+        {"rx", true, {{1, 0, SLOT_HAS_PHASE}, {1, 1, SLOT_HAS_CODE | SLOT_HAS_PHASE}}},
+        {"1r", true, {{1, 1, SLOT_HAS_CODE}}},
+        {"DX", false, {{0, 1, SLOT_HAS_DOPPLER}, {1, 1, SLOT_HAS_DOPPLER}}},  // "DC" gives the C/A one
+        {"DX", true, {{1, 1, SLOT_HAS_DOPPLER}}},
+        {"1d", false, {{0, 1, SLOT_HAS_DOPPLER}, {1, 1, SLOT_HAS_DOPPLER}}},
+        {"cp", true, {{1, 0, SLOT_HAS_PHASE}}},
+        {"CE", false, {{0, 0, SLOT_HAS_SNR}, {1, 0, SLOT_HAS_SNR}}},
+        {"1E", true, {{1, 1, SLOT_HAS_SNR}}},
+        {"SX", true, {{1, 0, ALL}, {1, 1, ALL}}},
+        {"SX", false, {{0, 0, ALL}, {0, 1, ALL}, {1, 0, ALL}, {1, 1, ALL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.one ? " with one item" : " missing"));
+        epoch(epoch_log("", false));  // an earlier epoch leaves every record full
+        for (SV_data& r : GPS_SVs) r.clear_SV();
+        epoch(epoch_log(c.id, c.one));
+        for (int k = 0; k < 2; ++k)
+            for (int slot = 0; slot < 2; ++slot) {
+                uint32_t want = ALL;
+                for (const Missing& m : c.missing)
+                    if (m.record == k && m.slot == slot) want &= ~m.bits;
+                EXPECT_EQ(GPS_SVs[k].flags[slot] & ALL, want) << "record " << k << " slot " << slot;
+            }
+    }
 }
 
 TEST(ObservationWalk, SwitchGates) {
@@ -201,6 +269,7 @@ TEST(ObservationWalk, CountsBeyondTheRecordsAreBounded) {
     wr_u32(rc, 724, 0xFFFFFFFFu);
     wr_u32(one_r, 364, 5000);
     wr_u32(CE, 184, 5000);
+    for (int m : {EM_SX, EM_rc, EM_1r, EM_CE}) note_arrival(m, 100000);
     Aux_stage = 0;
     decode_OBS();
     EXPECT_EQ(BDS_SVs[60].SV_num, 61u);

@@ -153,12 +153,26 @@ TEST(AntennaOffsets, OnlyFlaggedTriplesAreCopied) {
 }
 
 TEST(PositionAndOffset, Doubles) {
-    second_pass(frame("PV", f64(4000000.5) + f64(-1.25) + f64(4900000) + zeros(22)) +
-                frame("TO", f64(0.000123) + zeros(9)));
+    second_pass(frame("PV", f64(4000000.5) + f64(-1.25) + f64(4900000) + zeros(22)));
     EXPECT_EQ(APPR_POS_X, 4000000.5);
     EXPECT_EQ(APPR_POS_Y, -1.25);
     EXPECT_EQ(APPR_POS_Z, 4900000);
+}
+
+// The receiver clock offset belongs to its epoch: decoded where the epoch
+// ends, from the epoch's own "TO", else 0 (none of an earlier epoch, nor a
+// "TO" cut short before its value).
+TEST(PositionAndOffset, ClockOffsetOfTheEpochOwnMessage) {
+    second_pass(frame("TO", f64(0.000123) + zeros(9)));
+    EXPECT_EQ(RcvTimeOffset, 0.0);  // not at its arrival
+    decode_TO();
     EXPECT_EQ(RcvTimeOffset, 0.000123);
+    clear_arrivals();  // the next epoch, without a "TO"
+    decode_TO();
+    EXPECT_EQ(RcvTimeOffset, 0.0);
+    second_pass(frame_raw("TO", 17, f64(0.5).substr(0, 6)));  // the log ends inside the value
+    decode_TO();
+    EXPECT_EQ(RcvTimeOffset, 0.0);
 }
 
 TEST(SystemMarker, MarkerAndNumberOfSystems) {
@@ -210,6 +224,43 @@ TEST(GlonassSlots, PairsAndRecords) {
     EXPECT_EQ(GLO_SLOT_ARR[1], 4);
 }
 
+// A slot names a satellite only in the epoch whose own "NN" and "SX" gave
+// it, as far as that "NN" reached: the observation pass pairs no other
+// entry; the first pass (at each "NN") pairs the rest from the record as
+// its signal inventory always has, without giving them.
+TEST(GlonassSlots, GivenOnlyByTheEpochsOwnSlotList) {
+    const std::string two = frame("SX", sx_payload({{2, 1}, {2, static_cast<uint8_t>(-2)}}));
+    struct Case {
+        const char* what;
+        std::string epoch;
+        char first_pass;
+        uint32_t num1, slot1;  // the second GLONASS record (0: not paired)
+        bool given0, given1;
+    };
+    const Case cases[] = {
+        {"both slots", two + frame("NN", items8({4, 9})), 0, static_cast<uint32_t>(-2), 9, true, true},
+        {"one slot", two + frame("NN", items8({4})), 0, 0, 0, true, false},
+        {"no slot list", two, 0, 0, 0, false, false},
+        {"no satellite list", frame("NN", items8({4, 9})), 0, 0, 0, false, false},
+        {"first pass, one slot", two + frame("NN", items8({4})), 1, static_cast<uint32_t>(-2), 7, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        feed(two + frame("NN", items8({3, 7})));  // an earlier epoch's lists stay in the records
+        for (SV_data& r : GLO_SVs) r.clear_SV();
+        clear_arrivals();
+        feed(c.epoch);
+        Aux_stage = c.first_pass;
+        decode_NN();
+        EXPECT_EQ(GLO_SVs[0].slot_given, c.given0);
+        EXPECT_EQ(GLO_SVs[1].slot_given, c.given1);
+        EXPECT_EQ(GLO_SVs[1].SV_num, c.num1);
+        if (c.num1 != 0) {  // unpaired, it keeps an old one
+            EXPECT_EQ(GLO_SVs[1].glo_slot, c.slot1);
+        }
+    }
+}
+
 TEST(GlonassSlots, LongListIsBoundedBySlotBytesAndRecords) {
     std::string sx;
     for (int i = 0; i < 40; ++i) sx += u8(2) + u8(static_cast<uint8_t>(i + 1));
@@ -223,7 +274,7 @@ TEST(GlonassSlots, LongListIsBoundedBySlotBytesAndRecords) {
 
 TEST(SecondPassDispatch, TDEndsTheEpoch) {
     // "TD" decodes the epoch: slots from "NN", then the observations.
-    observation_pass(frame("SX", sx_payload({{2, 1}, {1, 5}})) + frame("NN", items8({9})) +
+    observation_pass(epoch_time(1000) + frame("SX", sx_payload({{2, 1}, {1, 5}})) + frame("NN", items8({9})) +
                      frame("rx", items32({0, 0})) + frame("TD", zeros(3)));
     EXPECT_EQ(GLO_SVs[0].glo_slot, 9u);
     EXPECT_EQ(GLO_SVs[0].SV_num, 1u);

@@ -130,7 +130,7 @@ TEST(Doppler, MismatchLines) {
         SV_data& r = table_of(c.sys)[0];
         r.clear_SV();
         r.SV_num = 193;  // claimed by another satellite earlier in the epoch
-        feed(sx({{c.sys, 194}}) + frame(c.msg, c.wide ? items32({5}) : items16({5})));
+        feed(sx({{c.sys, 194}}) + frame("DX", items32({0})) + frame(c.msg, c.wide ? items32({5}) : items16({5})));
         testing::internal::CaptureStdout();
         if (std::string(c.msg) == "DC") decode_DC();
         else if (std::string(c.msg) == "0d") decode_0d();
@@ -148,7 +148,7 @@ TEST(Doppler, MismatchLines) {
     Aux_stage = 1;
     QZSS_SVs[0].clear_SV();
     QZSS_SVs[0].SV_num = 193;
-    feed(sx({{SX_QZSS, 194}}) + frame("3d", items16({5})));
+    feed(sx({{SX_QZSS, 194}}) + frame("DX", items32({0})) + frame("3d", items16({5})));
     testing::internal::CaptureStdout();
     decode_3d();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -210,7 +210,7 @@ TEST(CarrierPhase, VersionGates) {
         Rinex_Ver = c.ver;
         SV_data& r = table_of(c.sys)[0];
         r.clear_SV();
-        feed(sx({{c.sys, 3}}) + frame(c.msg, items32({1000000})));
+        feed(sx({{c.sys, 3}}) + frame("rx", items32({0})) + frame(c.msg, items32({1000000})));
         c.decode();
         SCOPED_TRACE(std::string(c.msg) + " system " + std::to_string(c.sys) + " version " +
                      std::to_string(c.ver));

@@ -25,7 +25,9 @@ std::string fc_on(int n) {
     for (int i = 0; i < n; ++i) s += i16(0x40);
     return frame("FC", s);
 }
-const std::string TD = frame("TD", zeros(3));
+const std::string END = frame("TD", zeros(3));
+// An epoch time followed by the epoch's (empty) satellite list.
+std::string listed_epoch(uint32_t ms) { return epoch_time(ms) + frame("SX", ""); }
 
 }  // namespace
 
@@ -74,7 +76,8 @@ TEST(FirstPass, FirstAndLastDates) {
 // will hold, timed to the millisecond: epochs before the first receiver
 // date are dated from it (back over a midnight), "-p" keeps the last epoch
 // on its grid, a repeated "TD" ends no epoch, a repeated or out-of-order
-// last epoch is not the last one written and moves no later epoch a day.
+// last epoch is not the last one written and moves no later epoch a day,
+// an epoch without its own satellite list has no record.
 TEST(FirstPass, FirstAndLastEpochRecords) {
     const int64_t MAR15 = days_from_civil(2024, 3, 15);
     struct Case {
@@ -84,36 +87,41 @@ TEST(FirstPass, FirstAndLastEpochRecords) {
         Epoch_ms first, last;
     };
     const Case cases[] = {
-        {"dated every epoch", epoch_time(1000) + receiver_date(2024, 3, 15) + epoch_time(1100) +
-                                  receiver_date(2024, 3, 15) + epoch_time(1200) + receiver_date(2024, 3, 15),
+        {"dated every epoch", listed_epoch(1000) + receiver_date(2024, 3, 15) + listed_epoch(1100) +
+                                  receiver_date(2024, 3, 15) + listed_epoch(1200) + receiver_date(2024, 3, 15),
          0, {MAR15, 1000, true}, {MAR15, 1200, true}},
-        {"first date after midnight", epoch_time(86399900) + TD + TD + epoch_time(0) + TD + epoch_time(100) +
-                                          receiver_date(2024, 3, 16) + TD,
+        {"first date after midnight", listed_epoch(86399900) + END + END + listed_epoch(0) + END + listed_epoch(100) +
+                                          receiver_date(2024, 3, 16) + END,
          0, {MAR15, 86399900, true}, {MAR15 + 1, 100, true}},
-        {"no date", epoch_time(86399000) + epoch_time(0) + receiver_date(2024, 2, 30), 0, {0, 86399000, false},
+        {"no date", listed_epoch(86399000) + listed_epoch(0) + receiver_date(2024, 2, 30), 0, {0, 86399000, false},
          {1, 0, false}},
         {"grid of -p", [] {
              std::string l = receiver_date(2024, 3, 15);
-             for (uint32_t t = 0; t <= 100000; t += 1000) l += epoch_time(t);
+             for (uint32_t t = 0; t <= 100000; t += 1000) l += listed_epoch(t);
              return l;
          }(),
          30, {MAR15, 0, true}, {MAR15, 90000, true}},
-        {"the last epoch out of order", receiver_date(2024, 3, 15) + epoch_time(30000) + epoch_time(31000) +
-                                            epoch_time(32000) + epoch_time(31000),
+        {"the last epoch out of order", receiver_date(2024, 3, 15) + listed_epoch(30000) + listed_epoch(31000) +
+                                            listed_epoch(32000) + listed_epoch(31000),
          0, {MAR15, 30000, true}, {MAR15, 32000, true}},
-        {"an epoch out of order, undated until the end", epoch_time(30000) + epoch_time(31000) + epoch_time(32000) +
-                                                             epoch_time(31000) + epoch_time(33000) +
-                                                             receiver_date(2024, 3, 15),
+        {"an epoch out of order, undated until the end",
+         listed_epoch(30000) + listed_epoch(31000) + listed_epoch(32000) + listed_epoch(31000) +
+             listed_epoch(33000) + receiver_date(2024, 3, 15),
          0, {MAR15, 30000, true}, {MAR15, 33000, true}},
         {"the last epoch repeated on the grid", [] {
              std::string l = receiver_date(2024, 3, 15);
-             for (uint32_t t : {0, 30000, 60000, 60000, 59000}) l += epoch_time(t) + TD;
+             for (uint32_t t : {0, 30000, 60000, 60000, 59000}) l += listed_epoch(t) + END;
              return l;
          }(),
          30, {MAR15, 0, true}, {MAR15, 60000, true}},
-        {"out of order across a midnight", epoch_time(86399800) + epoch_time(100) + epoch_time(86399900) +
-                                               epoch_time(200) + receiver_date(2024, 3, 16),
+        {"out of order across a midnight", listed_epoch(86399800) + listed_epoch(100) + listed_epoch(86399900) +
+                                               listed_epoch(200) + receiver_date(2024, 3, 16),
          0, {MAR15, 86399800, true}, {MAR15 + 1, 200, true}},
+        // The header still names the first epoch; the last record is that
+        // of the last epoch with a list, which bounds no epoch after it.
+        {"epochs without a satellite list", receiver_date(2024, 3, 15) + epoch_time(1000) + listed_epoch(2000) +
+                                                epoch_time(3000) + listed_epoch(2500) + epoch_time(4000),
+         0, {MAR15, 1000, true}, {MAR15, 2500, true}},
     };
     for (const Case& c : cases) {
         INTERVAL_Requested = c.period;
@@ -130,8 +138,8 @@ TEST(FirstPass, FirstAndLastEpochRecords) {
 TEST(FirstPass, EpochClosedByTDIsNotClosedAgainAtTheNextEpochTime) {
     // Between the "TD" and the next "~~" the list changes to a Galileo
     // satellite: a second close would register it.
-    first_pass(epoch_time(1000) + sx({{SX_GPS, 5}}) + fc_on(1) + TD + sx({{SX_GAL, 11}}) + epoch_time(2000) +
-               sx({{SX_GPS, 5}}) + TD);
+    first_pass(epoch_time(1000) + sx({{SX_GPS, 5}}) + fc_on(1) + END + sx({{SX_GAL, 11}}) + epoch_time(2000) +
+               sx({{SX_GPS, 5}}) + END);
     EXPECT_EQ(GPS_OBS_Arr[0], "C1C");
     EXPECT_TRUE(GAL_OBS_Arr[0].empty());
     EXPECT_EQ(GAL_SAT_NUM_SYS[0][0], 0u);
@@ -164,11 +172,11 @@ TEST(FirstPass, SurveysTheEpochsThatTheFileKeeps) {
                              frame("NN", items8({4})) + fc_on(9) + frame("F5", items16({0, 0, 0, 0, 0, 0, 0, 0x40})) +
                              frame("rx", items32({0, 0, 0, 0, 0, 0, 0, 0, 0})) + frame("cp", items32({7, 0, 9})) +
                              frame("5r", items16({0, 0, 0, 0, 0, 0, 0, 5})) +
-                             frame("5p", items32({0, 0, 0, 0, 0, 0, 0, 11})) + TD;
+                             frame("5p", items32({0, 0, 0, 0, 0, 0, 0, 11})) + END;
     // Epoch 2000 falls between the 2-second grid epochs.
     const std::string log = kept + epoch_time(2000) + sx({{SX_GPS, 9}}) + fc_on(1) + frame("rx", items32({0})) +
-                            frame("cp", items32({0})) + frame("5r", "") + frame("5p", "") + TD + epoch_time(3000) +
-                            sx({{SX_GPS, 12}}) + fc_on(1) + frame("rx", items32({0})) + TD;
+                            frame("cp", items32({0})) + frame("5r", "") + frame("5p", "") + END + epoch_time(3000) +
+                            sx({{SX_GPS, 12}}) + fc_on(1) + frame("rx", items32({0})) + END;
     INTERVAL_Requested = 2;
     Rinex_Ver = 3.05;
     first_pass(log);
@@ -185,17 +193,16 @@ TEST(FirstPass, SurveysTheEpochsThatTheFileKeeps) {
         {SYS_GLO, 4, 1 | 1 << 4 | 1 << 5},
     };
     for (const Stored& e : stored) EXPECT_EQ(SAT_COLUMNS_STORED[e.sys][e.key], e.columns) << e.sys << " " << e.key;
-    // Phases: GPS C/A without correction for G05, G07 and G12 (the last
-    // "cp" is decoded again in epoch 3000; G09's epoch is not kept),
-    // Galileo C/A with half a cycle, the code-division band 5 without
-    // correction.
+    // Phases: GPS C/A without correction for G05 and G07 (epoch 3000 has
+    // no "cp" of its own, and G09's epoch is not kept), Galileo C/A with
+    // half a cycle, the code-division band 5 without correction.
     struct Set {
         int sys, column;
         float shift;
         uint64_t sats;
     };
     const Set sets[] = {
-        {SYS_GPS, 0, 0.0f, 1u << 5 | 1u << 7 | 1u << 12}, {SYS_GAL, 0, 0.5f, 1u << 11}, {SYS_GLO, 4, 0.0f, 1u << 4}};
+        {SYS_GPS, 0, 0.0f, 1u << 5 | 1u << 7}, {SYS_GAL, 0, 0.5f, 1u << 11}, {SYS_GLO, 4, 0.0f, 1u << 4}};
     for (const Set& e : sets) {
         const Phase_set& p = PHASE_SETS[e.sys][e.column][0];
         EXPECT_TRUE(p.used) << e.sys;
@@ -218,8 +225,8 @@ TEST(FirstPass, SatellitesRankedBeyond31AreClaimedAfreshEachEpoch) {
         first += u8(SX_BDS) + u8(static_cast<uint8_t>(i + 1));
         second += u8(SX_BDS) + u8(static_cast<uint8_t>(i == 33 ? 50 : i + 1));
     }
-    first_pass(epoch_time(1000) + frame("SX", first) + fc_on(35) + TD + epoch_time(2000) + frame("SX", second) +
-               fc_on(35) + TD);
+    first_pass(epoch_time(1000) + frame("SX", first) + fc_on(35) + END + epoch_time(2000) + frame("SX", second) +
+               fc_on(35) + END);
     int found = 0;
     for (uint32_t n : BDS_SAT_NUM_SYS[0])
         if (n == 50) ++found;
@@ -236,7 +243,7 @@ TEST(FirstPass, MoreSatellitesOfOneSystemThanItsTable) {
     for (int i = 0; i < 110; ++i) flags += i16(0x40);
     std::string log = epoch_time(1000) + frame("SX", list);
     for (const char* id : {"FC", "F1", "F2", "F3", "F5", "Fl"}) log += frame(id, flags);
-    first_pass(log + TD);
+    first_pass(log + END);
     EXPECT_EQ(GPS_SAT_NUM_SYS[0][31], 32u);
     EXPECT_EQ(GPS_SAT_NUM_SYS[1][31], 32u);
     EXPECT_EQ(BDS_SAT_NUM_SYS[0][60], 61u);

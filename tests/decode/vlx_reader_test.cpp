@@ -766,6 +766,45 @@ TEST(ReaderEnd, EmptyLogOneByteAndTruncatedMessages) {
     }
 }
 
+// What the epoch's values may come from: every observation message is noted
+// as arrived with its whole items (the record's count is of the items it
+// stored, also of those the log never gave); a "TO" with the bytes of its
+// body; other messages are not noted.
+TEST(ReaderArrivals, ObservationMessagesNotedWithTheirWholeItems) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int message;
+        bool arrived;
+        uint32_t items;
+    };
+    const Case cases[] = {
+        {"whole 32-bit items", frame("rx", items32({1, 2, 3})), EM_rx, true, 3},
+        {"no items", frame("CE", ""), EM_CE, true, 0},
+        {"cut inside the third item", frame_raw("rc", 13, pattern(10, 2)), EM_rc, true, 2},
+        {"cut inside the fourth strength", frame_raw("CE", 6, pattern(3, 2)), EM_CE, true, 3},
+        {"flags cut inside the second", frame_raw("F2", 7, pattern(3, 2)), EM_F2, true, 1},
+        {"satellite list cut inside the second pair", frame_raw("SX", 7, pattern(3, 2)), EM_SX, true, 1},
+        {"slots", frame("NN", items8({4, 9})), EM_NN, true, 2},
+        {"beyond the record", frame("1d", pattern(2 * 200, 3)), EM_1d, true, 180},
+        {"clock offset", frame("TO", pattern(16, 4)), EM_TO, true, 16},
+        {"clock offset cut inside its value", frame_raw("TO", 17, pattern(5, 4)), EM_TO, true, 5},
+        {"another message", frame("PV", pattern(46, 5)), EM_TO, false, 0},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_arrivals();
+        FILE* f = open_log(c.bytes);
+        ASSERT_NE(f, nullptr);
+        VLXFileReader(f);
+        std::fclose(f);
+        EXPECT_EQ(arrived(c.message), c.arrived);
+        EXPECT_EQ(arrived_items(c.message), c.items);
+    }
+    // The count of a record cut short is that of its length.
+    EXPECT_EQ(rd_u32(CE, 184), 5u);
+}
+
 // ---------------------------------------------------------------------------
 // One log with every message kind, read the way the passes read it.
 

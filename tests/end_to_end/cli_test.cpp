@@ -32,17 +32,21 @@ const std::string kBin = VORSKEL_BIN;
 const char* const kProgress[] = {"Conversion in progress", "Preparing Observation data",
                                  "Preparing Navigation data", "The process is complete"};
 
-// Two dated epochs 30 s apart on 1 January 2024.
+// Two dated epochs 30 s apart on 1 January 2024, each with its (empty)
+// satellite list.
 std::string tiny_log() {
     using namespace vlxlog;
-    return epoch_time(0) + receiver_date(2024, 1, 1) + epoch_time(30000) + receiver_date(2024, 1, 1);
+    const std::string none = frame("SX", "");
+    return epoch_time(0) + receiver_date(2024, 1, 1) + none + epoch_time(30000) + receiver_date(2024, 1, 1) + none;
 }
 
-// `n` dated epochs `step_ms` apart from midnight of 1 January 2024.
+// `n` dated epochs `step_ms` apart from midnight of 1 January 2024, each
+// with its (empty) satellite list.
 std::string epochs_log(int n, uint32_t step_ms) {
     using namespace vlxlog;
     std::string log;
-    for (int k = 0; k < n; ++k) log += epoch_time(static_cast<uint32_t>(k) * step_ms) + receiver_date(2024, 1, 1);
+    for (int k = 0; k < n; ++k)
+        log += epoch_time(static_cast<uint32_t>(k) * step_ms) + receiver_date(2024, 1, 1) + frame("SX", "");
     return log;
 }
 

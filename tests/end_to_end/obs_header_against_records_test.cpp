@@ -1,4 +1,5 @@
-// Simulator logs of every system converted end to end and read back: the
+// Simulator logs of every system (some with messages missing from some
+// epochs) converted end to end and read back: the
 // epoch records of a RINEX 3.05 file are those of the 4.00 file of the same
 // log, and what the 3.05 header says about the records (the satellites and
 // phase corrections of SYS / PHASE SHIFT, "# OF SATELLITES") holds against
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/log_walk.h"
 #include "support/rinex_text.h"
 #include "support/run_command.h"
+#include "vlxlog/vlx_builder.h"
 
 #ifndef VLXSIM_BIN
 #define VLXSIM_BIN ""
@@ -22,19 +25,34 @@
 
 namespace {
 
+// A message of the log kept only in every n-th epoch (from the first).
+struct Thinned {
+    const char* id;
+    int every;
+};
+
 struct Sim {
     const char* name;
     std::vector<std::string> args;  // simulator options besides the output file
+    std::vector<Thinned> thinned = {};
 };
 
 // Every system; epochs closed by "TD", or only now and then; two skies; a
-// log of one epoch, closed by "TD" or only by the end of the log.
+// log of one epoch, closed by "TD" or only by the end of the log; logs
+// whose phases, receive times, satellite lists or GLONASS slots some
+// epochs lack.
 const Sim SIMS[] = {
     {"all systems", {"--epochs", "120", "--systems", "GREJCIS", "--seed", "1"}},
     {"all systems, TD every 3rd, other sky",
      {"--epochs", "90", "--systems", "GREJCIS", "--seed", "7", "--td-every", "3", "--start", "2024-03-15 23:59:00"}},
     {"one epoch", {"--epochs", "1", "--systems", "GREJCIS", "--seed", "7"}},
     {"one epoch, no TD", {"--epochs", "1", "--systems", "GREJCIS", "--seed", "1", "--td-every", "0"}},
+    {"all systems, some phases and receive times missing",
+     {"--epochs", "60", "--systems", "GREJCIS", "--seed", "3"},
+     {{"cp", 5}, {"2p", 3}, {"5p", 2}, {"rx", 7}}},
+    {"all systems, some satellite lists and slots missing",
+     {"--epochs", "60", "--systems", "GREJCIS", "--seed", "5"},
+     {{"SX", 4}, {"NN", 3}}},
 };
 
 // Simulates `sim` in a directory of its own and converts it with `args`;
@@ -45,6 +63,16 @@ std::string simulate_and_convert(const Sim& sim, const std::vector<std::string>&
     s.insert(s.end(), sim.args.begin(), sim.args.end());
     const runcmd::Result r = runcmd::run(s, dir);
     EXPECT_EQ(r.status, 0) << r.err;
+    if (!sim.thinned.empty()) {
+        auto dropped = [&](int epoch, const logwalk::Msg& m) {
+            for (const Thinned& t : sim.thinned)
+                if (m.id == t.id && epoch % t.every != 0) return true;
+            return false;
+        };
+        const std::string log = logwalk::without(testfiles::read_file(dir + "/s.vlx"), dropped);
+        EXPECT_FALSE(log.empty());
+        EXPECT_TRUE(vlxlog::write_file(dir + "/s.vlx", log));
+    }
     std::vector<std::string> conv = {VORSKEL_BIN, "-f", "s.vlx"};
     conv.insert(conv.end(), args.begin(), args.end());
     const runcmd::Result v = runcmd::run(conv, dir);

@@ -40,6 +40,7 @@ TEST(SatOrdering, GlonassSortsBySlotNotChannel) {
     const int32_t channels[4] = {-4, 1, 3, 0};
     for (int i = 0; i < 4; ++i) {
         GLO_SVs[i].glo_slot = slots[i];
+        GLO_SVs[i].slot_given = true;
         GLO_SVs[i].SV_num = static_cast<uint32_t>(channels[i]);
     }
     sortSatelliteBlock(GLO_SVs, 32, true);
@@ -73,10 +74,12 @@ TEST(SatOrdering, CountsDistinctValidKeysWithFlaggedSlots) {
         x.codes[15] = "C2X";  // group 3 printed
         SV_data table[8] = {};
         for (size_t i = 0; i < c.keys.size(); ++i) {
-            if (c.sys == 'R')
+            if (c.sys == 'R') {
                 table[i].glo_slot = c.keys[i];
-            else
+                table[i].slot_given = true;
+            } else {
                 table[i].SV_num = c.keys[i];
+            }
             table[i].code[3] = 20000000.0L;
             table[i].flags[3] = c.flagged[i] ? 0x41 : 0x01;
         }
@@ -153,8 +156,10 @@ TEST(SatOrdering, CodeDivisionDataLandInTheMatchingGlonassRecord) {
     GLCDMA_SAT_NUM_SYS[3][0] = 14;
     GLO_OBS_Arr[0] = "C1C";
     GLO_SVs[2].glo_slot = 14;
+    GLO_SVs[2].slot_given = true;
     GLO_SVs[2].flags[5] = 0x02;  // other bits are kept
     GLO_SVs[3].glo_slot = 15;
+    GLO_SVs[3].slot_given = true;
     GLCDMA_SVs[0].SV_num = 14;
     GLCDMA_SVs[0].code[0] = 21000000.5L;
     GLCDMA_SVs[0].phase[3] = 100.25L;
@@ -184,7 +189,9 @@ TEST(SatOrdering, CodeDivisionDataLandInTheMatchingGlonassRecord) {
 TEST(SatOrdering, CodeDivisionMatchUsesTheLowByteAndTheLastMatchWins) {
     GLCDMA_OBS_Arr[20] = "C3X";  // band 5 is a code-division signal of the log
     GLO_SVs[0].glo_slot = 14;
+    GLO_SVs[0].slot_given = true;
     GLO_SVs[1].glo_slot = 142;  // the signed low byte of 142 is -114: no match
+    GLO_SVs[1].slot_given = true;
     GLCDMA_SVs[0].SV_num = 14;
     GLCDMA_SVs[0].code[4] = 1.0L;
     GLCDMA_SVs[0].flags[4] = 0x40;
@@ -208,6 +215,7 @@ TEST(SatOrdering, EmptyCodeDivisionGroupKeepsTheFrequencyDivisionValues) {
     GLCDMA_OBS_Arr[0] = "C4X";
     GLCDMA_OBS_Arr[20] = "C3X";  // some other code-division satellite has band 5
     GLO_SVs[0].glo_slot = 5;
+    GLO_SVs[0].slot_given = true;
     GLO_SVs[0].code[4] = 22000000.0L;
     GLO_SVs[0].phase[4] = 115000000.25L;
     GLO_SVs[0].phase_shift[4] = 0.25f;

@@ -27,11 +27,12 @@ namespace {
 
 constexpr uint32_t H_MS = 3600000, M_MS = 60000, S_MS = 1000;
 
-// A log of epochs: each a "~~" with its time of day, optionally closed by "TD".
+// A log of epochs: each a "~~" with its time of day and an empty satellite
+// list, optionally closed by "TD".
 std::string epochs_log(const std::vector<uint32_t>& times, bool with_end) {
     std::string log;
     for (uint32_t t : times) {
-        log += vlxlog::epoch_time(t);
+        log += vlxlog::epoch_time(t) + vlxlog::frame("SX", "");
         if (with_end) log += vlxlog::frame("TD", std::string(8, '\0'));
     }
     return log;
@@ -335,7 +336,7 @@ TEST(ObsPass, IntervalLineIsTheSpacingOfTheWrittenEpochs) {
         for (int k = 0; k < c.epochs; ++k) {
             const uint64_t t = 10 * H_MS + 30 * M_MS + uint64_t{c.step_ms} * static_cast<uint64_t>(k);
             log += vlxlog::epoch_time(static_cast<uint32_t>(t % 86400000)) +
-                   vlxlog::receiver_date(2024, 5, static_cast<uint8_t>(9 + t / 86400000)) +
+                   vlxlog::receiver_date(2024, 5, static_cast<uint8_t>(9 + t / 86400000)) + vlxlog::frame("SX", "") +
                    vlxlog::frame("TD", std::string(8, '\0'));
         }
         for (double version : {3.05, 4.0}) {
@@ -440,5 +441,58 @@ TEST(ObsPass, CodeDivisionFoldOnlyWhileEnabled) {
         Enable_GLCDMA = enabled;
         run_pass(epochs_log(every(10 * H_MS, S_MS, 2), true));
         EXPECT_EQ(GLO_OBS_Arr[25], enabled ? "C4X" : "") << enabled;
+    }
+}
+
+// An epoch without its own satellite list has no record: the header still
+// names the log's first epoch as its first observation, the last record's
+// as its last. A GLONASS satellite without its own slot has no line. The
+// pass counts both in one line at its end, and says nothing when it left
+// nothing out.
+TEST(ObsPass, EpochsWithoutTheirOwnListOrSlotsAreLeftOutAndCounted) {
+    auto without_msg = [](std::string epoch, const std::string& msg) {
+        return epoch.erase(epoch.find(msg), msg.size());
+    };
+    const std::string gps_list = vlxlog::frame("SX", vlxlog::sx_payload({{1, 12}, {1, 5}}));
+    const std::string glo_slots = vlxlog::frame("NN", vlxlog::u8(9));
+    struct Case {
+        const char* what;
+        std::string log;
+        std::vector<std::string> written;  // epoch lines up to the satellite count
+        std::string last;                  // TIME OF LAST OBS, its seconds
+        std::string said;
+    };
+    for (bool with_end : {false, true}) {
+        const Case cases[] = {
+            {"every list", gps_log(3, with_end),
+             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    2.0000000", ""},
+            {"the first and last without a list",
+             without_msg(gps_epoch(0, with_end), gps_list) + gps_epoch(1, with_end) + gps_epoch(2, with_end) +
+                 without_msg(gps_epoch(3, with_end), gps_list),
+             {"10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    2.0000000",
+             "Left out of the observation file: epochs without their own satellite list (\"SX\") 2, "
+             "GLONASS satellite lines without their own slot (\"NN\") 0"},
+            {"GLONASS without its slots",
+             glonass_epoch(0, with_end) + without_msg(glonass_epoch(1, with_end), glo_slots) +
+                 glonass_epoch(2, with_end),
+             {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  1"}, "    2.0000000",
+             "Left out of the observation file: epochs without their own satellite list (\"SX\") 0, "
+             "GLONASS satellite lines without their own slot (\"NN\") 1"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (with_end ? ", TD" : ", no TD"));
+            testing::internal::CaptureStdout();
+            const std::string text = convert(c.log, 4.0, 0);
+            const std::string said = testing::internal::GetCapturedStdout();
+            std::vector<std::string> written;
+            for (const std::string& l : lines_of(text))
+                if (l.rfind("> ", 0) == 0) written.push_back(l.substr(13, 22));
+            EXPECT_EQ(written, c.written);
+            EXPECT_NE(text.find(H("  2024     5     9    10    30    0.0000000     GPS", "TIME OF FIRST OBS")),
+                      std::string::npos);
+            EXPECT_NE(text.find(H("  2024     5     9    10    30" + c.last + "     GPS", "TIME OF LAST OBS")),
+                      std::string::npos);
+            EXPECT_EQ(said, c.said.empty() ? "" : c.said + "\n");
+        }
     }
 }

@@ -225,12 +225,16 @@ TEST(EpochRecord, KeysAndTheirPrintedNumbers) {
     set_codes(QZSS_OBS_Arr, 0, "1C");
     set_codes(NAVIC_OBS_Arr, 0, "9A");
     set_codes(SBAS_OBS_Arr, 0, "1C");
-    const uint32_t glo_slots[3] = {0, 100, 1};  // only slot 1 is a key
-    for (int i = 0; i < 3; ++i) {
+    // Only slot 1 is a key: 0 and 100 are none, and slot 2 is of an
+    // earlier epoch (this epoch's "NN" did not give it).
+    const uint32_t glo_slots[4] = {0, 100, 1, 2};
+    for (int i = 0; i < 4; ++i) {
         GLO_SVs[i].glo_slot = glo_slots[i];
+        GLO_SVs[i].slot_given = i < 3;
         GLO_SVs[i].SV_num = static_cast<uint32_t>(-4);
         set_example(GLO_SVs[i], 0);
     }
+    EXPECT_EQ(unslotted_glonass_lines(), 1);
     const uint32_t qzss[3] = {192, 193, 223};
     for (int i = 0; i < 3; ++i) {
         QZSS_SVs[i].SV_num = qzss[i];
@@ -253,9 +257,11 @@ TEST(EpochRecord, GlonassPrintsCodeDivisionSlotsOnlyWhenEnabled) {
     set_codes(GLO_OBS_Arr, 0, "1C");
     set_codes(GLO_OBS_Arr, 5, "4X");
     GLO_SVs[0].glo_slot = 3;
+    GLO_SVs[0].slot_given = true;
     set_example(GLO_SVs[0], 0);
     set_example(GLO_SVs[0], 5);
     GLO_SVs[1].glo_slot = 4;
+    GLO_SVs[1].slot_given = true;
     set_example(GLO_SVs[1], 5);  // only code-division data
     Enable_GLCDMA = false;
     EXPECT_EQ(record_text(), epoch_line(1) + "\nR03" + EXAMPLE_GROUP + "\n");

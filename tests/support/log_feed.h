@@ -10,6 +10,7 @@
 #include "decode/VLX_reader.h"
 #include "decode/aux_file_process.h"
 #include "stores/Sat_type.h"
+#include "stores/VLX_msgs.h"
 #include "stores/VLX_objects.h"
 #include "vlxlog/vlx_builder.h"
 
@@ -47,10 +48,11 @@ inline void run_pass(const std::string& log, Pass pass) {
 // its decoders.
 inline void feed_first_pass(const std::string& log) { run_pass(log, process_aux_file); }
 
-// One second-pass epoch: the messages land in their records, then the
-// epoch is decoded.
+// One second-pass epoch: it opens with nothing arrived, the messages land
+// in their records, then the epoch is decoded.
 inline void epoch(const std::string& log) {
     Aux_stage = 0;
+    clear_arrivals();
     feed(log);
     decode_OBS();
 }

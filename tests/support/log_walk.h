@@ -1,7 +1,7 @@
 // A minimal framing walker of receiver logs for the tests, written apart
 // from the converter's reader and the simulator: it splits a log into its
-// messages (identifier, length, body) and reads little-endian values of a
-// body.
+// messages (identifier, length, body), reads little-endian values of a
+// body, and rebuilds a log with some of its messages taken out.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,8 @@ struct Msg {
     std::string id;
     unsigned len;      // L: body length with its checksum
     std::string body;  // the L-1 payload bytes (checksum dropped)
+    size_t at = 0;     // where the message starts in the log
+    size_t size = 0;   // its bytes, identifier to separator
 };
 
 inline int hex_digit(char c) {
@@ -60,10 +62,30 @@ inline bool walk(const std::string& log, std::vector<Msg>* out, std::string* err
             return false;
         }
         m.body = log.substr(pos + 5, m.len - 1);
+        m.at = pos;
+        m.size = 5 + tail;
         out->push_back(std::move(m));
         pos += 5 + tail;
     }
     return true;
+}
+
+// The log, byte for byte, less the messages for which drop(epoch, m)
+// holds: `epoch` counts the epochs from 0, a message standing in the epoch
+// that the latest "~~" before it (or it itself) opened; -1 before the
+// first. A log that does not walk gives "".
+template <class Drop>
+inline std::string without(const std::string& log, Drop drop) {
+    std::vector<Msg> msgs;
+    std::string err;
+    if (!walk(log, &msgs, &err)) return "";
+    std::string out;
+    int epoch = -1;
+    for (const Msg& m : msgs) {
+        if (m.id == "~~") ++epoch;
+        if (!drop(epoch, m)) out.append(log, m.at, m.size);
+    }
+    return out;
 }
 
 inline int32_t i32_at(const std::string& s, size_t off) {
