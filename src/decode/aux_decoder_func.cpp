@@ -608,17 +608,25 @@ int32_t append_slot(std::vector<Rec>& store, int32_t count) {
     return store_slot(store, n) != nullptr ? n : -1;
 }
 
+// The record of a store that keeps each message unless it repeats the last
+// stored record: its slot, or -1 when nothing is stored (a repeat, a store
+// at its limit, whose store_full notes `key`, or a corrupted counter).
+template <class Rec, class Repeats>
+int32_t slot_unless_repeat(std::vector<Rec>& store, int32_t count, StoreId id, uint64_t key, Repeats repeats_last) {
+    const int32_t n = append_slot(store, count);
+    if (n < 0 || (n >= 1 && repeats_last(store[n - 1])) || store_full(n, id, key)) return -1;
+    return n;
+}
+
 // GPS, QZSS and NavIC: only the last record is compared (alpha0, alpha1,
 // beta0); tot and the week are not kept. The store only grows.
 void decode_klobuchar(const unsigned char* msg, std::vector<Iono_Par>& store, int32_t& count, StoreId id) {
-    const int32_t n = append_slot(store, count);
+    const float a0 = rd_f32(msg, ION_ALPHA), a1 = rd_f32(msg, ION_ALPHA + 4), b0 = rd_f32(msg, ION_BETA);
+    const int32_t n = slot_unless_repeat(store, count, id, mix(mix(mix(0, bits_of(a0)), bits_of(a1)), bits_of(b0)),
+                                         [&](const Iono_Par& last) {
+                                             return last.alpha[0] == a0 && last.alpha[1] == a1 && last.beta[0] == b0;
+                                         });
     if (n < 0) return;
-    float a0 = rd_f32(msg, ION_ALPHA), a1 = rd_f32(msg, ION_ALPHA + 4), b0 = rd_f32(msg, ION_BETA);
-    if (n >= 1) {
-        const Iono_Par& last = store[n - 1];
-        if (last.alpha[0] == a0 && last.alpha[1] == a1 && last.beta[0] == b0) return;
-    }
-    if (store_full(n, id, mix(mix(mix(0, bits_of(a0)), bits_of(a1)), bits_of(b0)))) return;
     read_iono(msg, store[n]);
     count = n + 1;
 }
@@ -680,13 +688,10 @@ void store_utc(const UTC_body& b, uint16_t week, UTC_Par& r) {
 void decode_utc_last(const unsigned char* msg, std::vector<UTC_Par>& store, int32_t& count, StoreId id,
                      uint16_t week_add, bool gives_leap_sec) {
     UTC_body b = read_utc(msg);
-    const int32_t n = append_slot(store, count);
+    const int32_t n = slot_unless_repeat(store, count, id, utc_key(b, week_add), [&](const UTC_Par& last) {
+        return last.A0 == b.A0 && last.A1 == b.A1 && last.tot == b.tot;
+    });
     if (n < 0) return;
-    if (n >= 1) {
-        const UTC_Par& last = store[n - 1];
-        if (last.A0 == b.A0 && last.A1 == b.A1 && last.tot == b.tot) return;
-    }
-    if (store_full(n, id, utc_key(b, week_add))) return;
     store_utc(b, static_cast<uint16_t>(b.WNt + week_add), store[n]);
     count = n + 1;
     if (gives_leap_sec) give_leap_sec(b.dtLS);
@@ -787,13 +792,11 @@ void decode_WU() {
     constexpr uint32_t WU_LENGTH = 32;
     if (rd_u32(WU, 36) != WU_LENGTH) return;
     UTC_body b = read_utc(WU);
-    const int32_t n = append_slot(SBAS_UTC_Par, SBAS_UTC_Par_n);
+    const int32_t n =
+        slot_unless_repeat(SBAS_UTC_Par, SBAS_UTC_Par_n, STORE_SBAS_UTC, utc_key(b, 0), [&](const UTC_SBAS_Par& last) {
+            return last.A0 == b.A0 && last.A1 == b.A1 && last.tot == b.tot;
+        });
     if (n < 0) return;
-    if (n >= 1) {
-        const UTC_SBAS_Par& last = SBAS_UTC_Par[n - 1];
-        if (last.A0 == b.A0 && last.A1 == b.A1 && last.tot == b.tot) return;
-    }
-    if (store_full(n, STORE_SBAS_UTC, utc_key(b, 0))) return;
     UTC_SBAS_Par& r = SBAS_UTC_Par[n];
     r.A0 = b.A0;
     r.A1 = b.A1;
@@ -819,14 +822,12 @@ void decode_NU() {
     b.corr0 = rd_f64(NU, 0);
     b.corr1 = rd_f32(NU, 8);
     for (int i = 0; i < 8; ++i) b.rest[i] = NU[12 + i];
-    const int32_t n = append_slot(GLO_Time_Par, GLO_Time_Par_n);
+    const uint64_t key = mix(mix(mix(0, bits_of(b.corr0)), bits_of(b.corr1)), rd_u64(NU, 12));
+    const int32_t n =
+        slot_unless_repeat(GLO_Time_Par, GLO_Time_Par_n, STORE_GLO_TIME, key, [&](const GLO_Time_Parameters& last) {
+            return last.corr0 == b.corr0 && last.corr1 == b.corr1 && std::memcmp(last.rest, b.rest, sizeof b.rest) == 0;
+        });
     if (n < 0) return;
-    if (n >= 1) {
-        const GLO_Time_Parameters& last = GLO_Time_Par[n - 1];
-        if (last.corr0 == b.corr0 && last.corr1 == b.corr1 && std::memcmp(last.rest, b.rest, sizeof b.rest) == 0)
-            return;
-    }
-    if (store_full(n, STORE_GLO_TIME, mix(mix(mix(0, bits_of(b.corr0)), bits_of(b.corr1)), rd_u64(NU, 12)))) return;
     b.received = Epoch_reading;
     GLO_Time_Par[n] = b;
     GLO_Time_Par_n = n + 1;
