@@ -176,7 +176,7 @@ TEST(Cli, RejectedCommandLineGivesAReasonAndTheUsage) {
         {{"-f", "rover.bin", "-x"}, "-x"},         {{"-f", "rover.bin", "--bogus"}, "--bogus"},
         {{"-f", "rover.bin", "-rv"}, "-rv"},       {{"-f"}, "-f"},
         {{"-f", "rover.bin", "-p", "abc"}, "abc"}, {{"-f", "rover.bin", "-rv", "four"}, "four"},
-        {{"-f", "rover.bin", "-DH", "1e"}, "1e"},  {{"-f", "rover.bin", "-DN", "nan"}, "nan"},
+        {{"-f", "rover.bin", "-DH", "1e"}, "1e"},  {{"-f", "rover.bin", "-DN", "1e999"}, "1e999"},
         {{"-f", "rover.bin", "extra"}, "extra"},
     };
     for (const Case& c : cases) {
@@ -529,6 +529,13 @@ TEST(Cli, ValuesThatWouldBreakTheOutputAreRefused) {
         {{"-DH", "1e12"}, "Invalid value for option -DH: '1000000000000'" + metres},
         {{"-DE", "-1e8"}, "Invalid value for option -DE: '-100000000'" + metres},
         {{"-DN", "1e9"}, "Invalid value for option -DN: '1000000000'" + metres},
+        // Numbers that are not finite.
+        {{"-p", "nan"}, "Invalid value for option -p: 'nan' (a finite number)"},
+        {{"-p", "inf"}, "Invalid value for option -p: 'inf' (a finite number)"},
+        {{"-DH", "nan"}, "Invalid value for option -DH: 'nan' (a finite number)"},
+        {{"-DE", "inf"}, "Invalid value for option -DE: 'inf' (a finite number)"},
+        {{"-DN", "-inf"}, "Invalid value for option -DN: '-inf' (a finite number)"},
+        {{"--rinexver", "nan"}, "Invalid value for option -rv: 'nan' (a finite number)"},
         {{"-G", "-R", "-E", "-C", "-J", "-I", "-GC", "-S"},
          "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert"},
         {{"-rv", "3.05", "-G", "-R", "-E", "-C", "-J", "-I", "-W"},
