@@ -200,6 +200,35 @@ int get_GPS_week_from_receiver_date() {
     return static_cast<int>((D - GPS_EPOCH_DAY) / 7);
 }
 
+// The published leap seconds since the start of GPS time: from each UTC
+// date on (at 00:00:00 UTC), GPS time runs this many seconds ahead of UTC.
+// A new leap second is one more row.
+namespace {
+struct Leap_step {
+    int year, month, day;  // UTC date of the step
+    int gps_utc;           // GPS - UTC from then on, s
+};
+constexpr Leap_step LEAP_STEPS[] = {
+    {1981, 7, 1, 1},  {1982, 7, 1, 2},  {1983, 7, 1, 3},  {1985, 7, 1, 4},  {1988, 1, 1, 5},  {1990, 1, 1, 6},
+    {1991, 1, 1, 7},  {1992, 7, 1, 8},  {1993, 7, 1, 9},  {1994, 7, 1, 10}, {1996, 1, 1, 11}, {1997, 7, 1, 12},
+    {1999, 1, 1, 13}, {2006, 1, 1, 14}, {2009, 1, 1, 15}, {2012, 7, 1, 16}, {2015, 7, 1, 17}, {2017, 1, 1, 18},
+};
+}  // namespace
+
+int gps_utc_leap_seconds(const Epoch_ms& t) {
+    if (!t.dated) return 0;
+    const int64_t ms = t.day * int64_t{MS_PER_DAY} + t.ms;
+    int leap = 0;
+    for (const Leap_step& s : LEAP_STEPS) {
+        // 00:00:00 UTC of the step's date is GPS time 00:00:00 plus the new
+        // count.
+        const int64_t starts = days_from_civil(s.year, s.month, s.day) * int64_t{MS_PER_DAY} + s.gps_utc * 1000;
+        if (ms < starts) break;
+        leap = s.gps_utc;
+    }
+    return leap;
+}
+
 int64_t glo_reference_day(uint32_t N4, uint32_t N) {
     if (N4 == 0 || N == 0 || N > GLO_FOUR_YEAR_DAYS) return -1;
     return days_from_civil(1996 + 4 * (static_cast<int64_t>(N4) - 1), 1, 1) + (N - 1);

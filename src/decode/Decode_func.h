@@ -106,6 +106,12 @@ constexpr int64_t GPS_EPOCH_DAY = 723125;
 int64_t days_from_civil(int64_t y, int64_t m, int64_t d);
 void civil_from_days(int64_t z, int64_t* y, int64_t* m, int64_t* d);
 
+// GPS time less UTC, in whole seconds, at a dated epoch time read as GPS
+// time: the leap seconds that UTC had inserted since the start of GPS time
+// (6 January 1980) by then, from the table of leap seconds in the source.
+// 0 for a time without a date or before the first step.
+int gps_utc_leap_seconds(const Epoch_ms& t);
+
 // The day (as days_from_civil counts it) of a GLONASS reference time: day
 // N of the four-year interval N4, counted from 1 January 1996; -1 when the
 // pair names no day (N4 0, or N outside 1..1461).

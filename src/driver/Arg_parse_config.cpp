@@ -90,6 +90,12 @@ std::string number_text(double v) {
 }  // namespace
 
 std::string refused_option_value(const argparse::ArgumentParser& parser) {
+    // A number that is not finite ("nan", "inf", "-inf") fits no field and
+    // no version.
+    const std::pair<const char*, double> numbers[] = {
+        {"-rv", Rinex_Ver}, {"-p", INTERVAL_Requested}, {"-DH", Ant_delt_H}, {"-DE", Ant_delt_E}, {"-DN", Ant_delt_N}};
+    for (const auto& [option, v] : numbers)
+        if (!std::isfinite(v)) return refusal(option, number_text(v), "a finite number");
     if (parser.is_used("-p") && !(INTERVAL_Requested > 0))
         return refusal("-p", number_text(INTERVAL_Requested), "seconds above 0");
     if (Enable_Long_File_Name) {
@@ -104,7 +110,7 @@ std::string refused_option_value(const argparse::ArgumentParser& parser) {
     const std::pair<const char*, double> deltas[] = {{"-DH", Ant_delt_H}, {"-DE", Ant_delt_E}, {"-DN", Ant_delt_N}};
     for (const auto& [option, v] : deltas) {
         char field[14];
-        if (!std::isfinite(v) || !fixed_into(field, 14, v, 4))
+        if (!fixed_into(field, 14, v, 4))
             return refusal(option, number_text(v), "metres from -99999999.9999 to 999999999.9999");
     }
     bool any_system = false;

@@ -18,8 +18,9 @@ void arge_parce_config(argparse::ArgumentParser& parser);
 void arge_parce_check(argparse::ArgumentParser& parser);
 
 // After arge_parce_check: the one-line refusal of the first configuration
-// value that would break the output ("" when there is none): a "-p" of 0 or
-// below; with "-ln", a site code other than four letters or digits, a
+// value that would break the output ("" when there is none): a number
+// option ("-rv", "-p", "-DH", "-DE", "-DN") that is not finite; a "-p" of
+// 0 or below; with "-ln", a site code other than four letters or digits, a
 // monument or receiver number other than one digit, a country code other
 // than three letters; a "-DH", "-DE" or "-DN" that the header's F14.4
 // field cannot hold; every constellation left out.

@@ -13,6 +13,9 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "decode/Decode_func.h"
 #include "decode/aux_file_process.h"
@@ -60,6 +63,23 @@ FILE* open_log(const std::string& name) {
     FILE* f = std::fopen(name.c_str(), "rb");
     if (f != nullptr) std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
     return f;
+}
+
+// The first output file of the run (the observation file, then the
+// navigation files from `nav_stem`) that is the open log itself, under its
+// own name or another (a link, another spelling of its path): the same
+// device and inode. "" when none is.
+std::string output_that_is_the_log(FILE* log, const std::string& obs_name, const std::string& nav_stem) {
+    struct stat log_file;
+    if (fstat(fileno(log), &log_file) != 0) return "";
+    std::vector<std::string> outputs = navigation_file_names(nav_stem, MixedNavFile);
+    outputs.insert(outputs.begin(), obs_name);
+    for (const std::string& name : outputs) {
+        struct stat out;
+        if (stat(name.c_str(), &out) == 0 && out.st_dev == log_file.st_dev && out.st_ino == log_file.st_ino)
+            return name;
+    }
+    return "";
 }
 
 // The command line into the configuration values, which hold their
@@ -129,9 +149,11 @@ int run(const argparse::ArgumentParser& parser) {
     const std::string base = short_name_base(filename);
     const bool long_names = Enable_Long_File_Name && Rinex_Ver >= 4.0;
 
+    // The observation file's name, and the stem of the navigation files:
+    // RINEX 3.05 adds a letter per constellation to "rover.26", RINEX 4 an
+    // ending to "rover.26p" or to the long-name stem.
     std::string obs_name = base + "." + yy + "o";
-    std::string period;
-    int lt[4] = {0, 0, 0, 0};
+    std::string nav_stem = base + "." + yy + (Rinex_Ver < 4.0 ? "" : "p");
     if (long_names) {
         try {
             // The span of the records that the observation file holds (its
@@ -139,15 +161,25 @@ int run(const argparse::ArgumentParser& parser) {
             // header names.
             const float interval = file_interval();
             const RCV_Epoch first = long_name_date(Epoch_first_obs), last = long_name_date(Epoch_last_obs);
+            int lt[4] = {0, 0, 0, 0};
             get_RINEX_long_file_name_time(first.v, lt);
-            std::string freq = make_RINEX_data_freq(interval);
-            period = make_RINEX_file_duration(first.v, last.v, interval);
+            const std::string freq = make_RINEX_data_freq(interval);
+            const std::string period = make_RINEX_file_duration(first.v, last.v, interval);
             obs_name = make_RINEX_long_file_name(Site_Code, Monument_Number, Receiver_Number, Country_Code,
                                                  Data_Source, lt[0], lt[1], lt[2], lt[3], period, freq, "MO");
+            nav_stem = make_RINEX_long_file_name(Site_Code, Monument_Number, Receiver_Number, Country_Code,
+                                                 Data_Source, lt[0], lt[1], lt[2], lt[3], period, "", "MN");
         } catch (const std::string& message) {
             std::fclose(log2);
             return fail(message);
         }
+    }
+
+    // Opening an output file truncates it: none may be the log.
+    const std::string clash = output_that_is_the_log(log2, obs_name, nav_stem);
+    if (!clash.empty()) {
+        std::fclose(log2);
+        return fail("The output file " + clash + " is the log " + filename + ": nothing is written");
     }
 
     std::ofstream obs(obs_name, std::ios::out | std::ios::trunc);
@@ -167,20 +199,6 @@ int run(const argparse::ArgumentParser& parser) {
         return fail("Cannot write observation file " + obs_name);
     }
     say("Preparing Navigation data");
-
-    // The navigation files are named from a stem: RINEX 3.05 adds a letter
-    // per constellation to "rover.26", RINEX 4 an ending to "rover.26p" or
-    // to the long-name stem.
-    std::string nav_stem = base + "." + yy + (Rinex_Ver < 4.0 ? "" : "p");
-    if (long_names) {
-        try {
-            nav_stem = make_RINEX_long_file_name(Site_Code, Monument_Number, Receiver_Number, Country_Code,
-                                                 Data_Source, lt[0], lt[1], lt[2], lt[3], period, "", "MN");
-        } catch (const std::string& message) {
-            std::fclose(log2);
-            return fail(message);
-        }
-    }
     const bool nav_ok = write_navigation_files(nav_stem, MixedNavFile);
     std::fclose(log2);
     if (!nav_ok) return 1;

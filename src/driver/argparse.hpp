@@ -15,9 +15,11 @@
 //   - A value is written into its target as soon as it is read; a target whose
 //     option is absent keeps its value. When an option is repeated, the last
 //     value wins.
-//   - Number values must be a whole finite decimal floating-point number
-//     ("4", "3.05", "-1.5e2", "+2"); empty text, trailing characters ("3.05x"),
-//     leading blanks, "inf", "nan" and out-of-range numbers are rejected.
+//   - Number values must be a whole decimal floating-point number ("4",
+//     "3.05", "-1.5e2", "+2"), or "inf", "infinity" or "nan" with an optional
+//     sign (stored as such: whether a value fits is the caller's to say);
+//     empty text, trailing characters ("3.05x"), leading blanks and numbers
+//     beyond the range of a double ("1e999") are rejected.
 //   - "-h"/"--help" prints the help text, "-v"/"--version" prints the version
 //     text and a newline, both on the parser's output stream; then the process
 //     ends with status 0 (or, with exit_on_default_arguments false, parse_args
@@ -315,7 +317,7 @@ private:
         double parsed = 0.0;
         const char* const end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
-        if (ec != std::errc() || ptr != end || !std::isfinite(parsed)) return false;
+        if (ec != std::errc() || ptr != end) return false;
         value = parsed;
         return true;
     }

@@ -121,6 +121,9 @@ char* exact_fixed(char* end, double v, int prec) {
             }
         }
     }
+    // A value that rounds to zero prints without its sign: "-0.000" would
+    // be a different text for the same number.
+    const bool minus = negative && (ip != 0 || digits != 0);
     char* p = end;
     if (prec > 0) {
         for (int k = 0; k < prec; ++k) {
@@ -143,18 +146,31 @@ char* exact_fixed(char* end, double v, int prec) {
     } else {
         *--p = static_cast<char>('0' + ip);
     }
-    if (negative) *--p = '-';
+    if (minus) *--p = '-';
     return p;
 }
 
-// Fixed notation of a double into `b`; returns the length, or -1 when the
-// text does not fit. std::to_chars gives the bytes of printf's "%.*f" and
+// Whether a fixed-notation text of `n` characters is a minus sign before
+// a zero ("-0.000"): the sign of a value that rounds to zero, which the
+// fields leave out.
+bool negative_zero_text(const char* b, int n) {
+    if (n < 2 || b[0] != '-') return false;
+    for (int k = 1; k < n; ++k)
+        if (b[k] != '0' && b[k] != '.') return false;
+    return true;
+}
+
+// Fixed notation of a double into `b`, a zero without its sign; returns the
+// length, or -1 when the text does not fit. std::to_chars gives the bytes of printf's "%.*f" and
 // is several times faster; the exact integer path above is faster still.
 int fixed_chars(char* b, int size, double v, int prec) {
     if (std::isfinite(v)) {
         const std::to_chars_result r = std::to_chars(b, b + size, v, std::chars_format::fixed, prec);
-        if (r.ec == std::errc()) return static_cast<int>(r.ptr - b);
-        return -1;
+        if (r.ec != std::errc()) return -1;
+        const int n = static_cast<int>(r.ptr - b);
+        if (!negative_zero_text(b, n)) return n;
+        std::memmove(b, b + 1, static_cast<size_t>(n - 1));
+        return n - 1;
     }
     const int n = std::snprintf(b, static_cast<size_t>(size), "%.*f", prec, v);
     return (n >= 0 && n < size) ? n : -1;
@@ -162,9 +178,16 @@ int fixed_chars(char* b, int size, double v, int prec) {
 
 // The same for a value that a double does not hold exactly.
 void fixed_long(std::string& out, long double v, int w, int prec, char fill) {
+    // A value that rounds to zero prints without its sign. Its text is
+    // short, so the test needs only the short buffer.
     char b[512];
     int n = std::snprintf(b, sizeof b, "%.*Lf", prec, v);
     if (n < 0) return;
+    if (n < static_cast<int>(sizeof b) && negative_zero_text(b, n)) {
+        pad_left(out, n - 1, w, fill);
+        out.append(b + 1, static_cast<size_t>(n - 1));
+        return;
+    }
     if (n >= static_cast<int>(sizeof b)) {
         std::string big(static_cast<size_t>(n) + 1, '\0');
         std::snprintf(big.data(), big.size(), "%.*Lf", prec, v);
@@ -239,6 +262,8 @@ void fmt_fixed_left(std::string& out, double v, int w, int prec) {
 }
 
 void fmt_sci(std::string& out, double v, int w, int prec) {
+    // Only a zero has a zero mantissa: -0.0 prints as 0.
+    if (v == 0) v = 0.0;
     char b[64];
     int n = std::snprintf(b, sizeof b, "%.*e", prec, v);
     if (n < 0) return;

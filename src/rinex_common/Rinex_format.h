@@ -2,7 +2,10 @@
 // writers: every writer formats its numbers and texts through these
 // helpers, which append to a line buffer; the bytes are the ones the C++
 // streams would print with the same width, precision, fill and notation
-// (the C library's printf conversions).
+// (the C library's printf conversions), except that a number that prints
+// as zero has no minus sign: a negative value that rounds to zero at the
+// field's precision, and -0.0, print "0.000", not "-0.000" (RINEX readers
+// and the Hatanaka round trip give back the unsigned text).
 #pragma once
 
 #include <ostream>

@@ -50,11 +50,14 @@ void Add_pgm_run_by_date(std::ostream& os) {
     put_header_line(os, line, "PGM / RUN BY / DATE");
 }
 
-int Add_leap_sec(std::ofstream& os) {
-    if (!Leap_sec_known) return 1;
+void Add_leap_sec_line(std::ofstream& os, int32_t leap) {
     std::string line;
-    fmt_int(line, Leap_sec, 6);
+    fmt_int(line, leap, 6);
     put_header_line(os, line, "LEAP SECONDS");
     os.flush();
+}
+
+int Add_leap_sec(std::ofstream& os) {
+    if (Leap_sec_known) Add_leap_sec_line(os, Leap_sec);
     return 1;
 }

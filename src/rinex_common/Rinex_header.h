@@ -2,6 +2,7 @@
 // run date they carry.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -17,6 +18,9 @@ void Add_end_of_header_line(std::ostream& os);
 void get_cur_time();
 // The "PGM / RUN BY / DATE" line, the same in every header of a run.
 void Add_pgm_run_by_date(std::ostream& os);
+// "LEAP SECONDS" with the given count in the first 6 columns; written and
+// flushed.
+void Add_leap_sec_line(std::ofstream& os, int32_t leap);
 // "LEAP SECONDS": Leap_sec in the first 6 columns; written and flushed.
 // The line is optional: none when no message of the log gave the leap
 // seconds (Leap_sec_known). Returns 1 either way: the line is settled.

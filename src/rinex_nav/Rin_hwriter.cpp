@@ -56,10 +56,19 @@ namespace {
 
 // RINEX VERSION / TYPE with the given system field, PGM / RUN BY / DATE
 // and LEAP SECONDS: the three lines every navigation header opens with.
+// LEAP SECONDS is optional in RINEX 3.05 (none without a UTC message of
+// the log) but required in RINEX 4, whose readers reject a header without
+// it: there a log without a UTC message gets the count in force at its
+// first epoch.
 int nav_header_lines(std::ofstream& os, const std::string& system_field) {
     Add_version_type(os, "N: GNSS NAV DATA", system_field);
     Add_pgm_run_by_date(os);
-    LEAP_flag = Add_leap_sec(os);
+    if (Rinex_Ver >= 4.0 && !Leap_sec_known) {
+        Add_leap_sec_line(os, gps_utc_leap_seconds(Epoch_first_obs));
+        LEAP_flag = true;
+    } else {
+        LEAP_flag = Add_leap_sec(os);
+    }
     return 1;
 }
 

@@ -82,6 +82,11 @@ const Nav4System nav4_systems[] = {
      nullptr},
 };
 
+// The file names: the stem and the row's letter or ending.
+constexpr const char* MIXED_ENDING = "_MN.rnx";
+std::string nav305_name(const std::string& stem, const Nav305File& f) { return stem + f.letter; }
+std::string nav4_name(const std::string& stem, const char* ending) { return stem + ending; }
+
 // A navigation selector names the system of the same index.
 constexpr bool same_index(NavSys n, int s) { return static_cast<int>(n) == s; }
 static_assert(same_index(NAV_GPS, SYS_GPS) && same_index(NAV_GLO, SYS_GLO) && same_index(NAV_GAL, SYS_GAL) &&
@@ -146,7 +151,7 @@ int BDS_NavigationFileMaker(std::ofstream& os) {
 // false; the other files are still written.
 bool NavigationFileMaker(const std::string& stem, bool mixed) {
     if (mixed) {
-        return write_file(stem + "_MN.rnx", [](std::ofstream& os) {
+        return write_file(nav4_name(stem, MIXED_ENDING), [](std::ofstream& os) {
             Add_Nav_File_heading(os, NAV_MIXED);
             Add_end_of_header(os);
             for (const Nav4System& s : nav4_systems)
@@ -156,7 +161,7 @@ bool NavigationFileMaker(const std::string& stem, bool mixed) {
     bool ok = true;
     for (const Nav4System& s : nav4_systems) {
         if (!enabled(s.sys)) continue;
-        const bool written = write_file(stem + s.ending, [&s](std::ofstream& os) {
+        const bool written = write_file(nav4_name(stem, s.ending), [&s](std::ofstream& os) {
             Add_Nav_File_heading(os, s.sys);
             Add_end_of_header(os);
             nav4_group(os, s);
@@ -175,11 +180,27 @@ bool write_navigation_files(const std::string& stem, bool mixed) {
     bool ok = true;
     for (const Nav305File& f : nav305_files) {
         if (!enabled(f.sys)) continue;
-        const bool written = write_file(stem + f.letter, [&f](std::ofstream& os) {
+        const bool written = write_file(nav305_name(stem, f), [&f](std::ofstream& os) {
             f.sort_store();
             f.maker(os);
         });
         ok = ok && written;
     }
     return ok;
+}
+
+std::vector<std::string> navigation_file_names(const std::string& stem, bool mixed) {
+    std::vector<std::string> names;
+    if (Rinex_Ver >= 4.0) {
+        if (mixed) {
+            names.push_back(nav4_name(stem, MIXED_ENDING));
+        } else {
+            for (const Nav4System& s : nav4_systems)
+                if (enabled(s.sys)) names.push_back(nav4_name(stem, s.ending));
+        }
+        return names;
+    }
+    for (const Nav305File& f : nav305_files)
+        if (enabled(f.sys)) names.push_back(nav305_name(stem, f));
+    return names;
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 // Every navigation file of the run, for the version in Rinex_Ver: each
 // file named, created, its constellation's store ordered, and written.
@@ -16,6 +17,9 @@
 // A file that cannot be created or written is reported by name and makes
 // the result false; the other files are still written.
 bool write_navigation_files(const std::string& stem, bool mixed);
+// The names of the files that write_navigation_files(stem, mixed) makes,
+// in the order it makes them.
+std::vector<std::string> navigation_file_names(const std::string& stem, bool mixed);
 
 // One RINEX 3.05 file into a stream the caller opened: its header the
 // first time, then every ephemeris record of the constellation.

@@ -201,12 +201,6 @@ namespace {
 
 constexpr int GROUP_WIDTH = 64;
 
-// A zero of either sign prints as "0.000".
-template <class T>
-T unsigned_zero(T v) {
-    return v == 0 ? T(0) : v;
-}
-
 // One observation group of 64 columns: code range F14.3, phase F14.3 with
 // its blank loss-of-lock place and the strength digit, Doppler F14.3 and
 // strength F14.3 with blank indicator places.
@@ -216,7 +210,7 @@ T unsigned_zero(T v) {
 // are doubles exactly (fmt_fixed prints those through double); otherwise
 // false, and the caller takes the field-by-field form.
 bool observation_group_in_place(std::string& line, const SV_data& r, int s) {
-    const long double code = unsigned_zero(r.code[s]);
+    const long double code = r.code[s];
     const long double phase = r.phase[s];
     const double code_d = static_cast<double>(code), phase_d = static_cast<double>(phase);
     if (static_cast<long double>(code_d) != code || static_cast<long double>(phase_d) != phase) return false;
@@ -227,7 +221,7 @@ bool observation_group_in_place(std::string& line, const SV_data& r, int s) {
     // columns: code 0-13, phase 14-29, blank 30, digit 31, Doppler 32-45,
     // blanks 46-48, strength 49-61, blanks 62-63
     if (fixed_into(g, 14, code_d, 3) && fixed_into(g + 14, 16, phase_d, 3) &&
-        fixed_into(g + 32, 14, unsigned_zero(r.doppler[s]), 3) && fixed_into(g + 49, 13, unsigned_zero(r.snr[s]), 3)) {
+        fixed_into(g + 32, 14, r.doppler[s], 3) && fixed_into(g + 49, 13, r.snr[s], 3)) {
         g[31] = static_cast<char>('0' + r.snr_digit[s]);
         return true;
     }
@@ -245,7 +239,7 @@ void observation_group(std::string& line, const SV_data& r, int s) {
     // A value that no decoder gave this epoch is a blank field (and a
     // blank phase takes its indicator places with it).
     if (decoded & SLOT_HAS_CODE)
-        fmt_fixed(line, unsigned_zero(r.code[s]), 14, 3);
+        fmt_fixed(line, r.code[s], 14, 3);
     else
         fmt_blanks(line, 14);
     if (decoded & SLOT_HAS_PHASE) {
@@ -256,12 +250,12 @@ void observation_group(std::string& line, const SV_data& r, int s) {
         fmt_blanks(line, 18);
     }
     if (decoded & SLOT_HAS_DOPPLER)
-        fmt_fixed(line, unsigned_zero(r.doppler[s]), 14, 3);
+        fmt_fixed(line, r.doppler[s], 14, 3);
     else
         fmt_blanks(line, 14);
     fmt_blanks(line, 3);
     if (decoded & SLOT_HAS_SNR)
-        fmt_fixed(line, unsigned_zero(r.snr[s]), 13, 3);
+        fmt_fixed(line, r.snr[s], 13, 3);
     else
         fmt_blanks(line, 13);
     fmt_blanks(line, 2);

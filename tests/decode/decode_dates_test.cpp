@@ -108,3 +108,33 @@ TEST(ReceiverDate, SecondsOfWeekOfAnEpochTime) {
     // A time without a date has no week.
     EXPECT_EQ(seconds_of_week({3, 45296789, false}, 0), 0);
 }
+
+// GPS - UTC at an epoch read as GPS time: each leap second counts from
+// 00:00:00 UTC of its date, which GPS time reads that many seconds later.
+TEST(ReceiverDate, LeapSecondsInForceAtAnEpoch) {
+    struct Case {
+        const char* name;
+        int64_t y, mo, d;
+        uint32_t ms;
+        int leap;
+    };
+    const Case cases[] = {
+        {"start of GPS time", 1980, 1, 6, 0, 0},
+        {"before GPS time", 1979, 12, 31, 0, 0},
+        {"last second before the first step", 1981, 7, 1, 999, 0},
+        {"the first step", 1981, 7, 1, 1000, 1},
+        {"1 May 2012", 2012, 5, 1, 36000000, 15},
+        {"1 July 2012, UTC still 30 June", 2012, 7, 1, 15999, 15},
+        {"1 July 2012", 2012, 7, 1, 16000, 16},
+        {"31 December 2016", 2016, 12, 31, 36000000, 17},
+        {"1 January 2017, UTC still 31 December", 2017, 1, 1, 17999, 17},
+        {"1 January 2017", 2017, 1, 1, 18000, 18},
+        {"2026", 2026, 12, 12, 0, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gps_utc_leap_seconds({days_from_civil(c.y, c.mo, c.d), c.ms, true}), c.leap);
+    }
+    // A time without a date has no count.
+    EXPECT_EQ(gps_utc_leap_seconds({days_from_civil(2024, 1, 1), 0, false}), 0);
+}

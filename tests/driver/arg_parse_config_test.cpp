@@ -238,7 +238,8 @@ TEST_F(ArgParseConfig, RejectedCommandLines) {
 
 // Values that would break the output are refused, each with one line that
 // names the option and the value; the first refused value in the order
-// -p, the long-name fields, -DH, -DE, -DN, the constellations is named.
+// a number that is not finite, -p, the long-name fields, -DH, -DE, -DN,
+// the constellations is named.
 // Every value that the output can take is accepted.
 TEST_F(ArgParseConfig, ValuesThatWouldBreakTheOutputAreRefused) {
     struct Case {
@@ -297,6 +298,14 @@ TEST_F(ArgParseConfig, ValuesThatWouldBreakTheOutputAreRefused) {
         {{"-DE", "-1e8"}, "Invalid value for option -DE: '-100000000'" + metres},
         {{"-DN", "-99999999.99996"}, "Invalid value for option -DN: '-99999999.99996'" + metres},
         {{"-DN", "1e300"}, "Invalid value for option -DN: '1e+300'" + metres},
+        // Numbers that are not finite, in every number option.
+        {{"-p", "nan"}, "Invalid value for option -p: 'nan' (a finite number)"},
+        {{"-p", "inf"}, "Invalid value for option -p: 'inf' (a finite number)"},
+        {{"-p", "-inf"}, "Invalid value for option -p: '-inf' (a finite number)"},
+        {{"-DH", "nan"}, "Invalid value for option -DH: 'nan' (a finite number)"},
+        {{"-DE", "inf"}, "Invalid value for option -DE: 'inf' (a finite number)"},
+        {{"-DN", "-inf"}, "Invalid value for option -DN: '-inf' (a finite number)"},
+        {{"-rv", "inf"}, "Invalid value for option -rv: 'inf' (a finite number)"},
         // Constellations: one left is enough, and the code-division
         // signals are GLONASS's.
         {every_system_out, ""},

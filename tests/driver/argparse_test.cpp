@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -90,6 +92,9 @@ const AcceptCase kAccept[] = {
     {"PlusNumber", {"-DH", "+2.25"}, " ", 4.0, 2.25, "ZELK", false, false, false},
     {"ExponentNumber", {"-DH", "1.5e2"}, " ", 4.0, 150.0, "ZELK", false, false, false},
     {"LeadingDotNumber", {"-DH", ".5"}, " ", 4.0, 0.5, "ZELK", false, false, false},
+    // Infinite numbers are stored: the caller refuses them with its own line.
+    {"Infinity", {"-DH", "inf"}, " ", 4.0, HUGE_VAL, "ZELK", false, false, false},
+    {"MinusInfinity", {"-DH", "-Infinity"}, " ", 4.0, -HUGE_VAL, "ZELK", false, false, false},
     {"OneFlag", {"-G"}, " ", 4.0, 0.0, "ZELK", true, false, false},
     {"MultiCharFlag", {"-GC"}, " ", 4.0, 0.0, "ZELK", false, true, false},
     {"TwoNameFlagLong", {"--longname"}, " ", 4.0, 0.0, "ZELK", false, false, true},
@@ -103,6 +108,15 @@ const AcceptCase kAccept[] = {
 
 INSTANTIATE_TEST_SUITE_P(Parser, Accept, ::testing::ValuesIn(kAccept),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// So is "nan", of either sign.
+TEST(Parser, NotANumberIsStored) {
+    for (const char* text : {"nan", "-nan", "+NaN"}) {
+        TestParser tp;
+        ASSERT_NO_THROW(tp.p.parse_args(Args{"VORSKEL", "-DH", text})) << text;
+        EXPECT_TRUE(std::isnan(tp.t.dh)) << text;
+    }
+}
 
 // ---------------------------------------------------------------- rejected
 
@@ -155,8 +169,6 @@ const RejectCase kReject[] = {
     {"EmptyNumberEquals", {"--rinexver="}, "Invalid number for option --rinexver: ''"},
     {"CommaDecimal", {"-DH", "1,5"}, "Invalid number for option -DH: '1,5'"},
     {"DoubleSign", {"-DH", "+-1"}, "Invalid number for option -DH: '+-1'"},
-    {"Infinity", {"-DH", "inf"}, "Invalid number for option -DH: 'inf'"},
-    {"NotANumber", {"-DH", "nan"}, "Invalid number for option -DH: 'nan'"},
     {"OutOfRange", {"-DH", "1e999"}, "Invalid number for option -DH: '1e999'"},
     {"Hex", {"-DH", "0x10"}, "Invalid number for option -DH: '0x10'"},
     {"FlagWithValue", {"-G=1"}, "Option -G takes no value"},

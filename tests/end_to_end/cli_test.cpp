@@ -176,7 +176,7 @@ TEST(Cli, RejectedCommandLineGivesAReasonAndTheUsage) {
         {{"-f", "rover.bin", "-x"}, "-x"},         {{"-f", "rover.bin", "--bogus"}, "--bogus"},
         {{"-f", "rover.bin", "-rv"}, "-rv"},       {{"-f"}, "-f"},
         {{"-f", "rover.bin", "-p", "abc"}, "abc"}, {{"-f", "rover.bin", "-rv", "four"}, "four"},
-        {{"-f", "rover.bin", "-DH", "1e"}, "1e"},  {{"-f", "rover.bin", "-DN", "nan"}, "nan"},
+        {{"-f", "rover.bin", "-DH", "1e"}, "1e"},  {{"-f", "rover.bin", "-DN", "1e999"}, "1e999"},
         {{"-f", "rover.bin", "extra"}, "extra"},
     };
     for (const Case& c : cases) {
@@ -435,6 +435,65 @@ bool first_pass_finds_no_dates(const Result& r) {
     return r.out.find("No receiver date in the log") != std::string::npos;
 }
 
+// A log whose name, or a link to it, is one of the run's output names
+// would be truncated when that file is made: the run ends with status 1
+// and one line naming the file, and writes nothing; the log keeps its
+// bytes. Every kind of output name: short and long, observation and
+// navigation, mixed and per constellation.
+TEST(Cli, ALogThatIsOneOfItsOutputFilesIsNotOverwritten) {
+    const std::string y = run_year();
+    struct Case {
+        const char* what;
+        std::string log;   // the log's name in the working directory
+        std::string link;  // a link to the log under this name ("": none)
+        bool symbolic;
+        std::vector<std::string> args;
+        std::string clash;  // the output file named
+    };
+    const std::string long_obs = "ZELK00USA_R_20240010000_01M_30S_MO.rnx";
+    const std::vector<Case> cases = {
+        {"observation file, 3.05", "rec." + y + "o", "", false, {"-rv", "3.05"}, "rec." + y + "o"},
+        {"GPS navigation file, 3.05", "rec." + y + "N", "", false, {"-rv", "3.05"}, "rec." + y + "N"},
+        {"BeiDou navigation file, 3.05", "rec." + y + "C", "", false, {"-rv", "3.05", "-ln"}, "rec." + y + "C"},
+        {"observation file, 4.00", "rec." + y + "o", "", false, {}, "rec." + y + "o"},
+        {"long observation name", long_obs, "", false, {"-ln"}, long_obs},
+        {"long navigation name", "ZELK00USA_R_20240010000_01M_RN.rnx", "", false, {"-ln", "-SN"},
+         "ZELK00USA_R_20240010000_01M_RN.rnx"},
+        // The short RINEX 4 navigation names end in ".rnx", which the base
+        // name of a log so named leaves out: only a link can be one.
+        {"symbolic link", "a.vlx", "a." + y + "o", true, {}, "a." + y + "o"},
+        {"symbolic link, mixed navigation file", "a.vlx", "a." + y + "p_MN.rnx", true, {"-rv", "4.01"},
+         "a." + y + "p_MN.rnx"},
+        {"hard link", "a.vlx", "a." + y + "p_GN.rnx", false, {"-rv", "4.01", "-SN"}, "a." + y + "p_GN.rnx"},
+    };
+    const std::string log = tiny_log();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = testfiles::temp_dir();
+        ASSERT_TRUE(vlxlog::write_file(dir + "/" + c.log, log));
+        if (!c.link.empty()) {
+            if (c.symbolic)
+                fs::create_symlink(c.log, dir + "/" + c.link);
+            else
+                fs::create_hard_link(dir + "/" + c.log, dir + "/" + c.link);
+        }
+        const Names before = files_in(dir);
+        std::vector<std::string> args = {"-f", c.log};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_converter(args, dir);
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::vector<std::string> l = lines_of(r.out);
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l.back(), "The output file " + c.clash + " is the log " + c.log + ": nothing is written");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(files_in(dir), before);
+        EXPECT_EQ(testfiles::read_file(dir + "/" + c.log), log);
+        if (c.symbolic) {
+            EXPECT_TRUE(fs::is_symlink(dir + "/" + c.link));
+        }
+    }
+}
+
 TEST(CliLongNames, ObservationAndNavigationNamesInTheWorkingDirectory) {
     struct Case {
         std::vector<std::string> args;
@@ -529,6 +588,13 @@ TEST(Cli, ValuesThatWouldBreakTheOutputAreRefused) {
         {{"-DH", "1e12"}, "Invalid value for option -DH: '1000000000000'" + metres},
         {{"-DE", "-1e8"}, "Invalid value for option -DE: '-100000000'" + metres},
         {{"-DN", "1e9"}, "Invalid value for option -DN: '1000000000'" + metres},
+        // Numbers that are not finite.
+        {{"-p", "nan"}, "Invalid value for option -p: 'nan' (a finite number)"},
+        {{"-p", "inf"}, "Invalid value for option -p: 'inf' (a finite number)"},
+        {{"-DH", "nan"}, "Invalid value for option -DH: 'nan' (a finite number)"},
+        {{"-DE", "inf"}, "Invalid value for option -DE: 'inf' (a finite number)"},
+        {{"-DN", "-inf"}, "Invalid value for option -DN: '-inf' (a finite number)"},
+        {{"--rinexver", "nan"}, "Invalid value for option -rv: 'nan' (a finite number)"},
         {{"-G", "-R", "-E", "-C", "-J", "-I", "-GC", "-S"},
          "Every constellation is left out (-G -R -E -J -C -I -S): nothing to convert"},
         {{"-rv", "3.05", "-G", "-R", "-E", "-C", "-J", "-I", "-W"},

@@ -1,5 +1,6 @@
 // Fixed-width RINEX fields: the fast fixed-notation path must give the
-// very bytes of printf's conversions, ties and signs included.
+// very bytes of printf's conversions, ties and signs included, except the
+// sign of a value that rounds to zero, which no field prints.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +15,14 @@
 
 namespace {
 
+// printf's text, less the minus sign of a value that rounds to zero.
 std::string printf_fixed(long double v, int w, int prec) {
     char b[1024];
-    std::snprintf(b, sizeof b, "%*.*Lf", w, prec, v);
-    return b;
+    std::snprintf(b, sizeof b, "%.*Lf", prec, v);
+    std::string t = b;
+    if (t.size() > 1 && t[0] == '-' && t.find_first_not_of("0.", 1) == std::string::npos) t.erase(0, 1);
+    if (static_cast<int>(t.size()) < w) t.insert(0, static_cast<size_t>(w) - t.size(), ' ');
+    return t;
 }
 
 }  // namespace
@@ -39,6 +44,54 @@ TEST(RinexFormat, FixedMatchesPrintfForDoublesAndLongDoubles) {
     fmt_fixed(n, std::numeric_limits<double>::quiet_NaN(), 6, 3);
     fmt_fixed(n, std::numeric_limits<double>::infinity(), 6, 3);
     EXPECT_EQ(n, "   nan   inf");
+}
+
+// A negative value that rounds to zero at the field's precision prints as
+// zero without its sign: a near-zero Doppler of -0.0004 Hz is "0.000", as
+// the Hatanaka round trip gives it back. Every fixed-field helper, through
+// each of its paths (the integer path, the one for values beyond it, long
+// doubles that a double does not hold), and the scientific form of -0.0.
+TEST(RinexFormat, NegativeValueRoundingToZeroPrintsWithoutSign) {
+    struct Case {
+        const char* name;
+        void (*print)(std::string&);
+        const char* want;
+    };
+    const Case cases[] = {
+        {"fixed -0.0004", [](std::string& s) { fmt_fixed(s, -0.0004, 8, 3); }, "   0.000"},
+        {"fixed -0.0", [](std::string& s) { fmt_fixed(s, -0.0, 8, 3); }, "   0.000"},
+        {"fixed -0.5 (a tie, to even)", [](std::string& s) { fmt_fixed(s, -0.5, 3, 0); }, "  0"},
+        {"fixed -0.4 no decimals", [](std::string& s) { fmt_fixed(s, -0.4, 3, 0); }, "  0"},
+        {"fixed -1e-30 (beyond the integer path)", [](std::string& s) { fmt_fixed(s, -1e-30, 8, 3); }, "   0.000"},
+        {"fixed -denormal", [](std::string& s) { fmt_fixed(s, -std::numeric_limits<double>::denorm_min(), 6, 1); },
+         "   0.0"},
+        {"fixed 12 decimals", [](std::string& s) { fmt_fixed(s, -4e-13, 16, 12); }, "  0.000000000000"},
+        {"long double -0.0004", [](std::string& s) { fmt_fixed(s, -0.0004L, 8, 3); }, "   0.000"},
+        {"long double -0.0", [](std::string& s) { fmt_fixed(s, -0.0L, 8, 3); }, "   0.000"},
+        {"zero-filled", [](std::string& s) { fmt_fixed0(s, -0.0001, 6, 3); }, "00.000"},
+        {"left-adjusted", [](std::string& s) { fmt_fixed_left(s, -0.0001, 7, 3); }, "0.000  "},
+        {"into a field",
+         [](std::string& s) {
+             char f[8];
+             std::memset(f, ' ', sizeof f);
+             ASSERT_TRUE(fixed_into(f, 8, -0.0002, 3));
+             s.assign(f, sizeof f);
+         },
+         "   0.000"},
+        {"scientific -0.0", [](std::string& s) { fmt_sci(s, -0.0, 19, 12); }, " 0.000000000000e+00"},
+        // Not a zero: the sign stays.
+        {"fixed -0.0006", [](std::string& s) { fmt_fixed(s, -0.0006, 8, 3); }, "  -0.001"},
+        {"fixed -0.6 no decimals", [](std::string& s) { fmt_fixed(s, -0.6, 3, 0); }, " -1"},
+        {"long double -1e-4000", [](std::string& s) { fmt_fixed(s, -1e-4000L, 8, 3); }, "   0.000"},
+        {"scientific -1e-300", [](std::string& s) { fmt_sci(s, -1e-300, 19, 12); }, "-1.000000000000e-300"},
+        {"fixed -inf keeps its sign", [](std::string& s) { fmt_fixed(s, -std::numeric_limits<double>::infinity(), 6, 3); },
+         "  -inf"},
+    };
+    for (const Case& c : cases) {
+        std::string s;
+        c.print(s);
+        EXPECT_EQ(s, c.want) << c.name;
+    }
 }
 
 TEST(RinexFormat, ZeroFilledAndLeftAdjustedFixed) {

@@ -213,6 +213,13 @@ TEST(NavFileMaker, EveryFileOfTheVersionFromTheStem) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(files_in(dir), c.files);
         EXPECT_EQ(outline(file_lines(dir + "/" + c.gps_file)), head + c.gps_outline);
+        // The names listed up front (to check them against the log) are
+        // the files made.
+        std::vector<std::string> listed;
+        for (const std::string& path : navigation_file_names(dir + "/" + c.stem, c.mixed))
+            listed.push_back(fs::path(path).filename().string());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.files);
     }
 
     // RINEX 3.05 with the NavIC file blocked: reported, the rest written

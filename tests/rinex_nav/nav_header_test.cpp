@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/Decode_func.h"
 #include "rinex_nav/Rin_hwriter.h"
 #include "stores/VLX_objects.h"
 #include "support/files.h"
@@ -91,8 +92,13 @@ TEST(NavHeader, Rinex4SelectorsAndVersions) {
 
 // Every header opens with the same three lines; the third, LEAP SECONDS,
 // only when a message of the log gave the leap seconds (in every version).
-TEST(NavHeader, LeapSecondsLineOnlyWhenTheLogGaveThem) {
+// LEAP SECONDS: the log's count when a message gave it; without one the
+// line is left out of RINEX 3.05 headers (it is optional there) and RINEX 4
+// headers, which require it, get the count in force at the first epoch.
+TEST(NavHeader, LeapSecondsLineFromTheLogOrRequiredInRinex4) {
     const std::string leap_18 = "    18" + std::string(54, ' ') + "LEAP SECONDS";
+    const std::string leap_17 = "    17" + std::string(54, ' ') + "LEAP SECONDS";
+    Epoch_first_obs = {days_from_civil(2016, 12, 31), 43200000, true};
     struct Writer {
         double ver;
         int (*writer)(std::ofstream&);
@@ -113,9 +119,12 @@ TEST(NavHeader, LeapSecondsLineOnlyWhenTheLogGaveThem) {
             Leap_sec_known = known;
             LEAP_flag = false;
             const std::vector<std::string> lines = header_of(w.writer);
-            ASSERT_EQ(lines.size(), known ? 3u : 2u);
+            const bool required = w.ver >= 4.0;
+            ASSERT_EQ(lines.size(), known || required ? 3u : 2u);
             if (known) {
                 EXPECT_EQ(lines[2], leap_18);
+            } else if (required) {
+                EXPECT_EQ(lines[2], leap_17);
             }
             EXPECT_TRUE(LEAP_flag);
         }

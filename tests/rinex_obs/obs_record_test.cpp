@@ -171,12 +171,16 @@ TEST(EpochRecord, WideFieldsAndSignedZeroInAGroup) {
     set_codes(GPS_OBS_Arr, 0, "1C");
     only(SYS_GPS);
     GPS_SVs[0].SV_num = 5;
-    set_slot(GPS_SVs[0], 0, 123456789012.5L, -0.0L, -0.0, 45.25, 12);
+    // A zero, or a negative value that rounds to zero, prints without a sign.
+    set_slot(GPS_SVs[0], 0, 123456789012.5L, -0.0004L, -0.0, 45.25, 12);
     GPS_SVs[1].SV_num = 7;
     set_slot(GPS_SVs[1], 0, 21234567.125L, -111587654.25L, 98765432109876.5, 1e12, 3);
-    const std::string expected = epoch_line(2) + "\n" + "G05" +
-                                 "123456789012.500          -0.000 12         0.000          45.250  \n" + "G07" +
-                                 "  21234567.125  -111587654.250 398765432109876.500   1000000000000.000  \n";
+    GPS_SVs[2].SV_num = 9;
+    set_slot(GPS_SVs[2], 0, -0.0L, 1.5L, -0.0004, -0.0001, 3);
+    const std::string expected = epoch_line(3) + "\n" + "G05" +
+                                 "123456789012.500           0.000 12         0.000          45.250  \n" + "G07" +
+                                 "  21234567.125  -111587654.250 398765432109876.500   1000000000000.000  \n" + "G09" +
+                                 "         0.000           1.500 3         0.000           0.000  \n";
     EXPECT_EQ(record_text(), expected);
 }
 
