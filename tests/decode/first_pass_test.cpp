@@ -126,6 +126,24 @@ TEST(FirstPass, FirstAndLastEpochRecords) {
              return l;
          }(),
          30, {MAR15, 0, true}, {MAR15, 60000, true}},
+        // A date sent just before its epoch's time (after the "TD" of the
+        // epoch before, or in place of it) dates that epoch; one sent after
+        // an epoch's messages, before the next time, dates the next epoch
+        // unless it names the day before a midnight just passed: then it
+        // was the epoch's own, sent at its end.
+        {"dates before their epochs", receiver_date(2024, 3, 15) + listed_epoch(86399000) + END +
+                                          receiver_date(2024, 3, 16) + listed_epoch(0) + END +
+                                          receiver_date(2024, 3, 16) + listed_epoch(1000) + END,
+         0, {MAR15, 86399000, true}, {MAR15 + 1, 1000, true}},
+        {"dates before their epochs, no TD", receiver_date(2024, 3, 15) + listed_epoch(86399000) +
+                                                 receiver_date(2024, 3, 16) + listed_epoch(0) +
+                                                 receiver_date(2024, 3, 16) + listed_epoch(1000),
+         0, {MAR15, 86399000, true}, {MAR15 + 1, 1000, true}},
+        {"dates at the end of their epochs", listed_epoch(86398000) + receiver_date(2024, 3, 15) +
+                                                 listed_epoch(86399000) + receiver_date(2024, 3, 15) +
+                                                 listed_epoch(0) + receiver_date(2024, 3, 16) + listed_epoch(1000) +
+                                                 receiver_date(2024, 3, 16),
+         0, {MAR15, 86398000, true}, {MAR15 + 1, 1000, true}},
         {"out of order across a midnight", listed_epoch(86399800) + listed_epoch(100) + listed_epoch(86399900) +
                                                listed_epoch(200) + receiver_date(2024, 3, 16),
          0, {MAR15, 86399800, true}, {MAR15 + 1, 200, true}},
