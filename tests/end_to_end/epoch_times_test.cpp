@@ -227,7 +227,7 @@ TEST(EpochTimesEndToEnd, EveryRateWithAndWithoutReceiverDates) {
          0, 0, 3, 0, -1, -1, nullptr, nullptr, true},
         {"1 Hz over midnight, RD before every 5th, no TD", {2024, 2, 28, 23, 59, 50}, 1000, 30, 5, 0, 0, 0, 0, 0, -1,
          -1, nullptr, nullptr, true},
-        {"1 Hz over midnight, RD before, the midnight epoch undated", {2024, 3, 15, 23, 59, 50}, 1000, 30, 7, 3, 0, 0,
+        {"1 Hz, RD before epochs 3, 10 (midnight), 17, 24", {2024, 3, 15, 23, 59, 50}, 1000, 30, 7, 3, 0, 0,
          1, 0, -1, -1, nullptr, nullptr, true},
         {"1 Hz over midnight, RD before, -p 30", {2024, 3, 15, 23, 58, 30}, 1000, 240, 1, 0, 0, 0, 1, 30, -1, -1,
          nullptr, "    30.000", true},
