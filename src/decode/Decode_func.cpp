@@ -87,23 +87,60 @@ int64_t pass_clock_tick(Pass_clock& c, uint32_t ms_of_day) {
     return (c.epoch.day - c.latest.day) * int64_t{MS_PER_DAY} + static_cast<int64_t>(c.epoch.ms) - c.latest.ms;
 }
 
-bool pass_clock_date(Pass_clock& c) {
-    const int64_t before = c.epoch.day;
-    if (!epoch_clock_date(c.epoch)) return false;
-    c.latest.day += c.epoch.day - before;
+namespace {
+
+// The day number of the "RD" record's date; false when it is no calendar
+// date: year 0, or a day or month out of range (the 30th of February,
+// month 0), which does not come back unchanged from the day number.
+bool receiver_day(int64_t& n) {
+    const int64_t y = rd_u16(RD, 0), m = rd_u8(RD, 2), d = rd_u8(RD, 3);
+    if (y == 0) return false;
+    n = days_from_civil(y, m, d);
+    int64_t cy, cm, cd;
+    civil_from_days(n, &cy, &cm, &cd);
+    return cy == y && cm == m && cd == d;
+}
+
+// The epoch being read is on day n; the latest epoch moves by the same days.
+void pass_clock_day(Pass_clock& c, int64_t n) {
+    c.latest.day += n - c.epoch.day;
     c.latest.dated = true;
+    c.epoch.day = n;
+    c.epoch.dated = true;
+}
+
+}  // namespace
+
+bool pass_clock_date(Pass_clock& c) {
+    int64_t n;
+    if (!receiver_day(n)) return false;
+    pass_clock_day(c, n);
+    return true;
+}
+
+bool pass_clock_hold(Pass_clock& c) {
+    int64_t n;
+    if (!receiver_day(n)) return false;
+    c.held = true;
+    c.held_day = n;
+    return true;
+}
+
+bool pass_clock_settle(Pass_clock& c) {
+    if (!c.held) return false;
+    c.held = false;
+    // The day of the latest epoch before a midnight that the tick has just
+    // passed: the date was that epoch's, sent at its end (a receiver that
+    // dates its epochs after their messages), and this epoch keeps the
+    // day after it.
+    if (c.latest.dated && c.held_day == c.latest.day && c.epoch.day == c.latest.day + 1) return false;
+    pass_clock_day(c, c.held_day);
     return true;
 }
 
 bool epoch_clock_date(Epoch_ms& t) {
-    const int64_t y = rd_u16(RD, 0), m = rd_u8(RD, 2), d = rd_u8(RD, 3);
-    if (y == 0) return false;
-    // A day or month out of range (the 30th of February, month 0) does
-    // not come back unchanged from the day number.
-    const int64_t n = days_from_civil(y, m, d);
-    int64_t cy, cm, cd;
-    civil_from_days(n, &cy, &cm, &cd);
-    if (cy != y || cm != m || cd != d) return false;
+    int64_t n;
+    if (!receiver_day(n)) return false;
     t.day = n;
     t.dated = true;
     return true;
@@ -138,6 +175,35 @@ Epoch_ms epoch_behind(const Epoch_ms& t, int64_t behind_s) {
     const int64_t ms = static_cast<int64_t>(t.ms) - behind_s * 1000;
     const int64_t days = floor_div(ms, MS_PER_DAY);
     return {t.day + days, static_cast<uint32_t>(ms - days * MS_PER_DAY), t.dated};
+}
+
+void spacing_count(Spacing_tally& t, int64_t ms) {
+    for (int i = 0; i < t.used; ++i)
+        if (t.ms[i] == ms) {
+            ++t.steps[i];
+            return;
+        }
+    if (t.used < SPACING_SLOTS) {
+        t.ms[t.used] = ms;
+        t.steps[t.used] = 1;
+        ++t.used;
+        return;
+    }
+    // Full: the least counted spacing (the larger one of equal counts)
+    // gives its place and its count to the new one.
+    int least = 0;
+    for (int i = 1; i < SPACING_SLOTS; ++i)
+        if (t.steps[i] < t.steps[least] || (t.steps[i] == t.steps[least] && t.ms[i] > t.ms[least])) least = i;
+    t.ms[least] = ms;
+    ++t.steps[least];
+}
+
+int64_t most_common_spacing(const Spacing_tally& t) {
+    int best = -1;
+    for (int i = 0; i < t.used; ++i)
+        if (best < 0 || t.steps[i] > t.steps[best] || (t.steps[i] == t.steps[best] && t.ms[i] < t.ms[best]))
+            best = i;
+    return best < 0 ? 0 : t.ms[best];
 }
 
 // The spacing that the records have: without a grid (no request, or one

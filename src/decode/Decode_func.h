@@ -74,6 +74,22 @@ int64_t pass_clock_tick(Pass_clock& c, uint32_t ms_of_day);
 // date); the latest epoch moves by the same days, so the receiver's date
 // also dates the epochs that follow.
 bool pass_clock_date(Pass_clock& c);
+// Keeps the date of "RD" for an epoch not known yet (false, and nothing
+// kept, when it holds no calendar date); pass_clock_settle then dates the
+// epoch being read with it, as pass_clock_date would have (false when no
+// date is kept). Taken after the tick of the epoch it dates, the date
+// counts no midnight that the tick has counted already; a date that names
+// the day before that midnight, the latest epoch's, is left (false): it was
+// sent after that epoch's messages, for that epoch.
+bool pass_clock_hold(Pass_clock& c);
+bool pass_clock_settle(Pass_clock& c);
+
+// Counts one step of `ms` (above 0) between consecutive epochs; the log's
+// interval is the most common step, the smaller of those counted as often
+// (0 when none was counted).
+struct Spacing_tally;
+void spacing_count(Spacing_tally& t, int64_t ms);
+int64_t most_common_spacing(const Spacing_tally& t);
 
 // The output grid of the observation pass: the requested interval in whole
 // milliseconds (0: every epoch is kept), and whether an epoch lies on the

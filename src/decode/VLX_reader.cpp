@@ -371,7 +371,14 @@ std::string VLXFileReader(FILE* log) {
 
 Epoch_step frame_epoch(Epoch_frame& f, const std::string& id) {
     Epoch_step s = {};
-    if (is_id(id, "~~")) {
+    const bool opens = is_id(id, "~~");
+    // A date held inside an open epoch: the next message tells whether it
+    // is the next epoch's (a "~~") or the one being read (anything else).
+    if (f.held && (opens || f.held_open)) {
+        s.settled = true;
+        f.held = false;
+    }
+    if (opens) {
         s.opened = true;
         s.first = !f.started;
         s.closed = f.started && !f.closed;
@@ -382,8 +389,15 @@ Epoch_step frame_epoch(Epoch_frame& f, const std::string& id) {
         s.closed = !f.closed && (f.started || f.early_end_closes);
         f.closed = true;
     } else if (is_id(id, "RD")) {
-        s.dated = true;
+        if (f.after_open) {
+            s.dated = true;
+        } else {
+            s.held = true;
+            f.held = true;
+            f.held_open = f.started && !f.closed;
+        }
     }
+    f.after_open = opens;
     return s;
 }
 

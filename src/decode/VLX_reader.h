@@ -24,8 +24,14 @@ std::string convertToString(const char* a, int n);
 // The epoch framer: the one place that knows the three identifiers that
 // shape an epoch. An epoch opens at a "~~" (its time of day is in RT) and
 // ends at its first "TD" or, when none comes, at the next "~~" or at the
-// end of the log; an "RD" dates the epoch being read. Each pass keeps one
-// Epoch_frame, hands it every identifier and acts on the step it gets back.
+// end of the log. An "RD" right after a "~~" dates that epoch. One that
+// comes between epochs (before the first "~~", or after a "TD" ended the
+// epoch) dates the epoch that follows: receivers send their date before
+// the epoch's time too. One elsewhere in an epoch dates the next epoch
+// when the next message is its "~~", else the epoch being read; its date
+// is held until that message shows which. A date held at the end of the
+// log dates no epoch. Each pass keeps one Epoch_frame, hands it every
+// identifier and acts on the step it gets back.
 struct Epoch_frame {
     // Set by the pass: whether a "TD" read before the first "~~" ends an
     // epoch. The observation pass decodes (and sorts) at it, as at any
@@ -35,13 +41,20 @@ struct Epoch_frame {
     bool early_end_closes;
     bool started;  // a "~~" has been read
     bool closed;   // a "TD" has come since the last "~~": nothing more ends its epoch
+    bool after_open;  // the message before was a "~~"
+    bool held;        // an "RD" waits for the epoch it dates
+    bool held_open;   // ... read inside an open epoch: the next message decides
 };
 // What one message does to the epoch.
 struct Epoch_step {
     bool opened;  // a "~~": an epoch opens here
     bool first;   // with opened: the log's first "~~" (no epoch came before)
     bool closed;  // the epoch read until now ends here (decode it once)
-    bool dated;   // an "RD": the receiver date of the epoch being read
+    bool dated;   // an "RD" right after the "~~": it dates the epoch being read
+    bool held;    // an "RD" whose epoch is not known yet: keep its date
+    bool settled; // the date held dates the epoch being read: the one this
+                  // "~~" opens, or (any other message) the one that this
+                  // message stands in; take it before acting on the message
     bool end;     // a "TD", also one that ends nothing new: a repeated one,
                   // or one before the first "~~" (see early_end_closes)
 };

@@ -79,14 +79,14 @@ int process_aux_file(FILE* log) {
     clear_arrivals();
     Epoch_reading = Epoch_ms{};
     // A "TD" before the first "~~" ends no epoch of this pass.
-    Epoch_frame frame = {false, false, false};
-    bool interval_found = false;
+    Epoch_frame frame = {false, false, false, false, false, false};
+    Spacing_tally spacings = {};
 
     // The epochs as the observation pass will time and keep them: the
     // first one, then those on the requested grid from it that come after
     // the last one kept (a repeated or out-of-order epoch is not written).
     const uint32_t interval_ms = requested_interval_ms(INTERVAL_Requested);
-    Pass_clock clock = {{0, 0, false}, {0, 0, false}, false};
+    Pass_clock clock = {{0, 0, false}, {0, 0, false}, false, false, 0};
     const Epoch_ms& epoch = clock.epoch;
     long epochs = 0;
     Epoch_first_obs = Epoch_last_obs = epoch;
@@ -114,39 +114,48 @@ int process_aux_file(FILE* log) {
         finalize_aux_observation_epoch();
     };
 
+    // Dates the epoch being read by `take` (a clock call that tells whether
+    // it took a date); the log's first date also dates what was timed
+    // before it.
+    auto date_epoch = [&](bool (*take)(Pass_clock&)) {
+        const Epoch_ms before = epoch;
+        if (take(clock) && !before.dated) {
+            const int64_t shift = epoch.day - before.day;
+            date_afterwards(Epoch_first_obs, shift);
+            date_afterwards(Epoch_last_obs, shift);
+            each_reception([shift](Epoch_ms& t) { date_afterwards(t, shift); });
+        }
+        Epoch_reading = epoch;
+    };
+
     while (!std::feof(log) && !std::ferror(log)) {  // a read error ends the pass too
         std::string id = VLXFileReader(log);
         const Epoch_step step = frame_epoch(frame, id);
+        // A date held for the epoch being read: before this message ends it.
+        if (step.settled && !step.opened) date_epoch(pass_clock_settle);
         // Every "TD" runs the flag decoders, also one that ends nothing
         // new: a repeated one, or one before the first "~~".
         if (step.closed || step.end) records_end(step.closed);
         // Every "~~" and "RD" renews the receiver dates: the time of day
         // comes with the one, the day with the other.
-        if (step.opened || step.dated) {
+        const bool receiver_date = step.dated || step.held;
+        if (step.opened || receiver_date) {
             decode_RD_aux();
             decode_RD();
         } else {
             decode_for_avail_OBS(id);
         }
-        if (step.dated) {
-            const Epoch_ms before = epoch;
-            if (pass_clock_date(clock) && !before.dated) {
-                const int64_t shift = epoch.day - before.day;
-                date_afterwards(Epoch_first_obs, shift);
-                date_afterwards(Epoch_last_obs, shift);
-                each_reception([shift](Epoch_ms& t) { date_afterwards(t, shift); });
-            }
-            Epoch_reading = epoch;
-        }
+        if (step.dated) date_epoch(pass_clock_date);
+        if (step.held) pass_clock_hold(clock);
         if (step.opened) {
-            // The data interval: the first step forward from the latest
-            // epoch before (over a midnight too); a repeated or out-of-order
-            // epoch measures nothing.
+            // The data interval: the steps forward from the latest epoch
+            // before (over a midnight too) are counted; a repeated or
+            // out-of-order epoch measures nothing.
             const int64_t d = pass_clock_tick(clock, rd_u32(RT, 0));
-            if (!interval_found && d > 0) {
-                INTERVAL_Aux = static_cast<float>(static_cast<double>(d) * 0.001);
-                interval_found = true;
-            }
+            if (d > 0) spacing_count(spacings, d);
+            // A date sent before the epoch's time: the tick has found the
+            // day already, the date confirms or corrects it.
+            if (step.settled) date_epoch(pass_clock_settle);
             ++epochs;
             // The messages read before the first epoch were received in it.
             if (step.first) each_reception([&epoch](Epoch_ms& t) { t = epoch; });
@@ -156,7 +165,12 @@ int process_aux_file(FILE* log) {
         // an epoch's end, and before the first epoch, which belong to none.
         if (step.opened || step.end || !frame.started) clear_arrivals();
     }
+    // A date held at the end of the log dates no epoch, unless the log has
+    // no other: then it dates the last one, so that the log is converted.
+    if (frame.held && !epoch.dated) date_epoch(pass_clock_settle);
     if (frame_log_end(frame)) records_end(true);
+    const int64_t common = most_common_spacing(spacings);
+    if (common > 0) INTERVAL_Aux = static_cast<float>(static_cast<double>(common) * 0.001);
     redate_GLO_ephemerides();
     report_full_stores();
     return 1;

@@ -63,13 +63,13 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     // first pass found for the first epoch (the first epochs of a log may
     // come before its first receiver date).
     const Epoch_ms first_day = {Epoch_first_obs.day, 0, Epoch_first_obs.dated};
-    Pass_clock clock = {first_day, first_day, false};
+    Pass_clock clock = {first_day, first_day, false, false, 0};
     const Epoch_ms& epoch_time = clock.epoch;
     // A "TD" before the first "~~" ends the records read so far as any
     // epoch end does: they are decoded and sorted (no epoch is written
     // before the header); as they stand in no epoch, nothing of them is
     // placed.
-    Epoch_frame frame = {true, false, false};
+    Epoch_frame frame = {true, false, false, false, false, false};
     bool header_due = false;       // the header is written at this message
     bool header_fell_due = false;  // the header has fallen due once
     Epoch_ms header_epoch = {};    // time of the epoch that the header precedes
@@ -126,6 +126,8 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     while (!std::feof(log) && !std::ferror(log)) {  // a read error ends the pass too
         std::string id = VLXFileReader(log);
         const Epoch_step step = frame_epoch(frame, id);
+        // A date held for the epoch being read: before this message ends it.
+        if (step.settled && !step.opened) pass_clock_settle(clock);
         // An epoch is decoded once, where it ends. A repeated "TD" ends
         // nothing new: its epoch is decoded already (and sorted, or written
         // and cleared), and decoding it again into sorted records would
@@ -141,10 +143,9 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
         Epoch_held = frame.started && frame.closed && !END_flag;
         if (decode_vlx(id)) fold_due = true;
         Epoch_held = false;
-        if (step.dated) {
-            decode_RD();
-            pass_clock_date(clock);
-        }
+        if (step.dated || step.held) decode_RD();
+        if (step.dated) pass_clock_date(clock);
+        if (step.held) pass_clock_hold(clock);
 
         // The time of the epoch that ends at this message: a "~~" ends the
         // epoch opened by the previous "~~", a "TD" the current one.
@@ -160,6 +161,8 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
                 header_epoch = epoch_time;
             }
             pass_clock_tick(clock, rd_u32(RT, 0));
+            // A date sent before the epoch's time dates the epoch it opens.
+            if (step.settled) pass_clock_settle(clock);
         }
 
         if (obs.is_open()) {

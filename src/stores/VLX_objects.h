@@ -44,6 +44,20 @@ struct Pass_clock {
     Epoch_ms epoch;
     Epoch_ms latest;
     bool begun;  // an epoch has been read: the first one steps from nothing
+    bool held;        // a receiver date waits for the epoch it dates ...
+    int64_t held_day; // ... this day
+};
+// The spacings between consecutive epochs of a log (first pass), in whole
+// milliseconds, each with the number of steps that had it: the most common
+// one is the log's interval. A log has few distinct spacings; once the
+// table is full, a new spacing takes the place of the least counted one
+// and counts one more than it did (so a spacing that makes more than one
+// step in SPACING_SLOTS is never lost, and its count is never too low).
+constexpr int SPACING_SLOTS = 16;
+struct Spacing_tally {
+    int64_t ms[SPACING_SLOTS];
+    int64_t steps[SPACING_SLOTS];
+    int used;
 };
 extern Epoch_ms Epoch_first_obs;  // the first epoch of the log (first pass)
 extern Epoch_ms Epoch_last_obs;   // the last epoch record of the observation file (first pass)
@@ -53,7 +67,7 @@ extern Epoch_ms Epoch_last_obs;   // the last epoch record of the observation fi
 // first pass puts the first epoch's time into the records read before it,
 // and dates the records of epochs read before the log named a date.
 extern Epoch_ms Epoch_reading;
-extern float INTERVAL_Aux;        // data interval in seconds found by the first pass
+extern float INTERVAL_Aux;        // data interval in seconds found by the first pass (0: none)
 
 // UTC wall-clock time of the run, for the "PGM / RUN BY / DATE" lines.
 extern int32_t year, month, day, hour, minutes, sec;

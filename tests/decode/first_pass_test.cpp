@@ -31,28 +31,40 @@ std::string listed_epoch(uint32_t ms) { return epoch_time(ms) + frame("SX", "");
 
 }  // namespace
 
-TEST(FirstPass, IntervalFromTheFirstDifferingEpochTimes) {
+// The log's interval is its most common step between consecutive epochs,
+// the smaller one of steps counted as often.
+TEST(FirstPass, IntervalIsTheMostCommonStep) {
     struct Case {
         std::vector<uint32_t> times;  // ms of day of the "~~" messages
         float interval;
     };
+    // Steps of 1001 .. 1017 ms once each, more than the table holds, then
+    // three of 1000 ms: the common step still wins.
+    std::vector<uint32_t> many = {0};
+    for (uint32_t k = 1001; k <= 1017; ++k) many.push_back(many.back() + k);
+    for (int k = 0; k < 3; ++k) many.push_back(many.back() + 1000);
     const Case cases[] = {
         {{86399000, 1000}, 2.0f},        // across midnight
         {{1000, 1000, 2000}, 1.0f},      // the equal pair is passed over
-        {{0, 30000, 31000}, 30.0f},      // measured once
+        {{0, 5000, 6000, 7000}, 1.0f},   // a gap after the first epoch
+        {{0, 1000, 3000, 5000}, 2.0f},   // a step at the start is not the interval either
+        {{0, 30000, 31000}, 1.0f},       // as often: the smaller one
+        {{0, 2000, 3000}, 1.0f},
+        {{0, 1000, 3000}, 1.0f},
         {{43200000, 43200250}, 0.25f},
         {{5000}, 0.0f},                  // a single epoch measures nothing
         {{31000, 30000, 32000}, 1.0f},   // a step back is an epoch out of order, not a midnight
         {{43200000, 0, 43201000}, 1.0f}, // so is a step back of half a day
         {{43200001, 0}, 43199.999f},     // more than half a day back: a midnight
         {{1000, 86399000, 2000}, 1.0f},  // forward over half a day: out of order across a midnight
+        {many, 1.0f},
     };
     for (const Case& c : cases) {
         INTERVAL_Aux = 0;
         std::string log;
         for (uint32_t t : c.times) log += epoch_time(t);
         first_pass(log);
-        EXPECT_FLOAT_EQ(INTERVAL_Aux, c.interval) << c.times[0];
+        EXPECT_FLOAT_EQ(INTERVAL_Aux, c.interval) << c.times[0] << ", " << c.times.size() << " epochs";
     }
 }
 
@@ -114,6 +126,24 @@ TEST(FirstPass, FirstAndLastEpochRecords) {
              return l;
          }(),
          30, {MAR15, 0, true}, {MAR15, 60000, true}},
+        // A date sent just before its epoch's time (after the "TD" of the
+        // epoch before, or in place of it) dates that epoch; one sent after
+        // an epoch's messages, before the next time, dates the next epoch
+        // unless it names the day before a midnight just passed: then it
+        // was the epoch's own, sent at its end.
+        {"dates before their epochs", receiver_date(2024, 3, 15) + listed_epoch(86399000) + END +
+                                          receiver_date(2024, 3, 16) + listed_epoch(0) + END +
+                                          receiver_date(2024, 3, 16) + listed_epoch(1000) + END,
+         0, {MAR15, 86399000, true}, {MAR15 + 1, 1000, true}},
+        {"dates before their epochs, no TD", receiver_date(2024, 3, 15) + listed_epoch(86399000) +
+                                                 receiver_date(2024, 3, 16) + listed_epoch(0) +
+                                                 receiver_date(2024, 3, 16) + listed_epoch(1000),
+         0, {MAR15, 86399000, true}, {MAR15 + 1, 1000, true}},
+        {"dates at the end of their epochs", listed_epoch(86398000) + receiver_date(2024, 3, 15) +
+                                                 listed_epoch(86399000) + receiver_date(2024, 3, 15) +
+                                                 listed_epoch(0) + receiver_date(2024, 3, 16) + listed_epoch(1000) +
+                                                 receiver_date(2024, 3, 16),
+         0, {MAR15, 86398000, true}, {MAR15 + 1, 1000, true}},
         {"out of order across a midnight", listed_epoch(86399800) + listed_epoch(100) + listed_epoch(86399900) +
                                                listed_epoch(200) + receiver_date(2024, 3, 16),
          0, {MAR15, 86399800, true}, {MAR15 + 1, 200, true}},

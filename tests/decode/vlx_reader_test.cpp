@@ -1038,8 +1038,8 @@ TEST(ReaderOverlong, JustBeyondTheRecord) {
 
 // The epoch framer on sequences of identifiers, for either setting of a
 // "TD" before the first "~~". Each step is written as its letters: O opened,
-// F first, C closed, D dated, E end; the last value is whether the end of
-// the log closes an epoch.
+// F first, C closed, D dated, H held, S settled, E end; the last value is
+// whether the end of the log closes an epoch.
 TEST(EpochFramer, StepsOfEachMessageAndTheEndOfTheLog) {
     struct Case {
         bool early_end_closes;
@@ -1050,21 +1050,29 @@ TEST(EpochFramer, StepsOfEachMessageAndTheEndOfTheLog) {
     const Case cases[] = {
         // A repeated "TD" ends nothing new; a "~~" after a "TD" only opens;
         // a "~~" without a "TD" before it ends the epoch it follows.
+        // An "RD" inside an epoch, not right after its "~~", is held until
+        // the next message: a "TD" there makes it the epoch's own.
         {false,
          {"JP", "TD", "~~", "rx", "RD", "TD", "TD", "~~", "~~", "td", kEnd},
-         {"", "E", "OF", "", "D", "CE", "E", "O", "OC", "", ""},
+         {"", "E", "OF", "", "H", "CSE", "E", "O", "OC", "", ""},
          true},
         {true,
          {"JP", "TD", "~~", "rx", "RD", "TD", "TD", "~~", "~~", "td", kEnd},
-         {"", "CE", "OF", "", "D", "CE", "E", "O", "OC", "", ""},
+         {"", "CE", "OF", "", "H", "CSE", "E", "O", "OC", "", ""},
          true},
         {false, {"~~", "RD", "TD"}, {"OF", "D", "CE"}, false},  // ended by its "TD"
-        {true, {"TD", "TD", "RD"}, {"CE", "E", "D"}, false},    // no "~~": nothing open at the end
-        {false, {"RD", "~~", "RD", "~~"}, {"D", "OF", "D", "OC"}, true},
+        {true, {"TD", "TD", "RD"}, {"CE", "E", "H"}, false},    // no "~~": nothing open at the end
+        // Sent before the epoch's time: before the first "~~", after a
+        // "TD" (other messages between), or last before the next "~~".
+        {false, {"RD", "~~", "RD", "~~"}, {"H", "OFS", "D", "OC"}, true},
+        {false, {"~~", "TD", "RD", "GE", "TD", "~~", "SX"}, {"OF", "CE", "H", "", "E", "OS", ""}, true},
+        {false, {"~~", "SX", "RD", "~~", "SX", "RD", "~~"}, {"OF", "", "H", "OCS", "", "H", "OCS"}, true},
+        // Two dates in an epoch: the first is the epoch's, the second waits.
+        {false, {"~~", "RD", "RD", "SX", "RD", "RD", "~~"}, {"OF", "D", "H", "S", "H", "HS", "OCS"}, true},
         {false, {}, {}, false},
     };
     for (const Case& c : cases) {
-        Epoch_frame f = {c.early_end_closes, false, false};
+        Epoch_frame f = {c.early_end_closes, false, false, false, false, false};
         for (size_t i = 0; i < c.ids.size(); ++i) {
             const Epoch_step s = frame_epoch(f, c.ids[i]);
             std::string got;
@@ -1072,6 +1080,8 @@ TEST(EpochFramer, StepsOfEachMessageAndTheEndOfTheLog) {
             if (s.first) got += 'F';
             if (s.closed) got += 'C';
             if (s.dated) got += 'D';
+            if (s.held) got += 'H';
+            if (s.settled) got += 'S';
             if (s.end) got += 'E';
             EXPECT_EQ(got, c.steps[i]) << "message " << i << " (" << c.ids[i] << ")";
         }

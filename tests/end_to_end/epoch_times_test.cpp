@@ -41,6 +41,8 @@ struct SimCase {
     uint32_t period_s;        // "-p"; 0: none
     long again_after = -1, again_of = -1;  // epoch again_of written once more after again_after
     const char* long_name = nullptr;       // with "-ln": the observation file's name
+    const char* interval = nullptr;        // the INTERVAL line's value, when checked
+    bool rd_before = false;                // each "RD" just before its "~~"
 };
 
 constexpr long ONLY_FIRST = 1000000;
@@ -110,6 +112,7 @@ struct Converted {
     std::vector<std::string> files;   // the files the run made
     std::vector<std::string> epochs;  // the first 29 columns of every "> " line
     std::string first_obs, last_obs;  // the date and time of the two header lines
+    std::string interval;             // the INTERVAL line's value
 };
 
 Converted simulate_and_convert(const SimCase& c) {
@@ -125,6 +128,7 @@ Converted simulate_and_convert(const SimCase& c) {
     if (c.gap_len > 0) sim.insert(sim.end(), {"--gap", std::to_string(c.gap_at) + ":" + std::to_string(c.gap_len)});
     if (c.again_after >= 0)
         sim.insert(sim.end(), {"--again", std::to_string(c.again_after) + ":" + std::to_string(c.again_of)});
+    if (c.rd_before) sim.insert(sim.end(), {"--rd-order", "before"});
     const runcmd::Result s = runcmd::run(sim, dir);
     EXPECT_EQ(s.status, 0) << s.err;
     std::vector<std::string> conv = {VORSKEL_BIN, "-f", "s.vlx"};
@@ -143,6 +147,7 @@ Converted simulate_and_convert(const SimCase& c) {
         if (l.rfind("> ", 0) == 0) r.epochs.push_back(l.substr(0, 29));
         if (l.size() > 60 && l.substr(60) == "TIME OF FIRST OBS") r.first_obs = l.substr(0, 43);
         if (l.size() > 60 && l.substr(60) == "TIME OF LAST OBS") r.last_obs = l.substr(0, 43);
+        if (l.size() > 60 && l.substr(60) == "INTERVAL") r.interval = l.substr(0, 10);
     }
     return r;
 }
@@ -195,6 +200,41 @@ TEST(EpochTimesEndToEnd, EveryRateWithAndWithoutReceiverDates) {
          0, 119, 119, "ZELK00USA_R_20240752300_01H_30S_MO.rnx"},
         {"1/30 Hz, long names, no RD", {2024, 3, 15, 23, 0, 0}, 30000, 20, 0, 0, 0, 0, 1, 0, -1, -1,
          "(none)"},
+        // The interval is the log's most common step (the smaller one of
+        // steps as common): a gap after the first epoch changes nothing.
+        {"1 Hz, a gap after the first epoch, long names", {2024, 3, 15, 10, 0, 0}, 1000, 60, 1, 0, 1, 4, 1, 0, -1,
+         -1, "ZELK00USA_R_20240751000_01M_01S_MO.rnx", "     1.000"},
+        {"1 Hz, a gap after the first epoch, -p 1, long names", {2024, 3, 15, 10, 0, 0}, 1000, 60, 1, 0, 1, 4, 1, 1,
+         -1, -1, "ZELK00USA_R_20240751000_01M_01S_MO.rnx", "     1.000"},
+        {"1 Hz, a gap after the first epoch, -p 2, long names", {2024, 3, 15, 10, 0, 0}, 1000, 60, 1, 0, 1, 4, 1, 2,
+         -1, -1, "ZELK00USA_R_20240751000_01M_02S_MO.rnx", "     2.000"},
+        {"1 Hz, steps of 2 s and 1 s, once each", {2024, 3, 15, 10, 0, 0}, 1000, 4, 1, 0, 1, 1, 1, 0, -1, -1,
+         "ZELK00USA_R_20240751000_00U_01S_MO.rnx", "     1.000"},
+        {"1 Hz, steps of 3 s and 1 s, no TD", {2024, 3, 15, 10, 0, 0}, 1000, 5, 1, 0, 1, 2, 0, 0, -1, -1, nullptr,
+         "     1.000"},
+        // Each "RD" just before its "~~", as receivers that date an epoch
+        // first send it: every epoch keeps its own date across a midnight,
+        // a month's end and a year's end, with and without "TD".
+        {"1 Hz over midnight, RD before each epoch, long names", {2024, 3, 15, 23, 59, 0}, 1000, 120, 1, 0, 0, 0, 1,
+         0, -1, -1, "ZELK00USA_R_20240752359_02M_01S_MO.rnx", "     1.000", true},
+        {"1 Hz over midnight, RD before each epoch, no TD", {2024, 3, 15, 23, 59, 0}, 1000, 120, 1, 0, 0, 0, 0, 0,
+         -1, -1, nullptr, nullptr, true},
+        {"1 Hz over a month's end, RD before each epoch, TD in every 3rd", {2024, 4, 30, 23, 59, 30}, 1000, 60, 1, 0,
+         0, 0, 3, 0, -1, -1, nullptr, nullptr, true},
+        {"10 Hz over the new year, RD before each epoch", {2024, 12, 31, 23, 59, 58}, 100, 40, 1, 0, 0, 0, 1, 0, -1,
+         -1, "ZELK00USA_R_20243662359_00U_10Z_MO.rnx", "     0.100", true},
+        {"10 Hz over the new year, RD before, the first at midnight", {2024, 12, 31, 23, 59, 58}, 100, 40, 1, 20,
+         0, 0, 3, 0, -1, -1, nullptr, nullptr, true},
+        {"1 Hz over midnight, RD before every 5th, no TD", {2024, 2, 28, 23, 59, 50}, 1000, 30, 5, 0, 0, 0, 0, 0, -1,
+         -1, nullptr, nullptr, true},
+        {"1 Hz, RD before epochs 3, 10 (midnight), 17, 24", {2024, 3, 15, 23, 59, 50}, 1000, 30, 7, 3, 0, 0,
+         1, 0, -1, -1, nullptr, nullptr, true},
+        {"1 Hz over midnight, RD before, -p 30", {2024, 3, 15, 23, 58, 30}, 1000, 240, 1, 0, 0, 0, 1, 30, -1, -1,
+         nullptr, "    30.000", true},
+        {"10 Hz just before midnight, RD before, an epoch out of order", {2024, 3, 15, 23, 59, 59}, 100, 20, 1, 0, 0,
+         0, 1, 0, 12, 8, nullptr, nullptr, true},
+        {"1 Hz over midnight, RD before, a gap over it", {2024, 3, 15, 23, 59, 55}, 1000, 20, 1, 0, 3, 6, 1, 0, -1,
+         -1, nullptr, nullptr, true},
     };
     for (const SimCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,5 +258,8 @@ TEST(EpochTimesEndToEnd, EveryRateWithAndWithoutReceiverDates) {
         // The header names the first and last epoch records, to the millisecond.
         EXPECT_EQ(got.first_obs, header_time(shown(want.front())));
         EXPECT_EQ(got.last_obs, header_time(shown(want.back())));
+        if (c.interval) {
+            EXPECT_EQ(got.interval, c.interval);
+        }
     }
 }

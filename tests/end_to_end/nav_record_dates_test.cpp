@@ -3,9 +3,10 @@
 // calendar date (a strict reader rejects the whole file for one record
 // dated year 0, month 0 or day 0), a record that no message filled is not
 // written, and the ionosphere and GLONASS time records are dated within
-// the log, also where the first epochs come before the first receiver date
-// or a midnight passes without one. A hand-built log does the same for a
-// GLONASS ephemeris that names no day.
+// the log, also where the first epochs come before the first receiver date,
+// a midnight passes without one, or each date comes before its epoch's
+// time. A hand-built log does the same for a GLONASS ephemeris that names
+// no day.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,6 +117,11 @@ const Shape SHAPES[] = {
      "2024 03 15 10 09 59"},
     {"every system, 5 Hz across midnight, dated only in the first epoch",
      {"--epochs", "900", "--interval", "0.2", "--start", "2024-03-15 23:59:00", "--rd-every", "100000", "--seed",
+      "3"},
+     "2024 03 15 23 59 00",
+     "2024 03 16 00 01 59"},
+    {"every system, 5 Hz across midnight, each date just before its epoch's time",
+     {"--epochs", "900", "--interval", "0.2", "--start", "2024-03-15 23:59:00", "--rd-order", "before", "--seed",
       "3"},
      "2024 03 15 23 59 00",
      "2024 03 16 00 01 59"},

@@ -433,6 +433,38 @@ TEST(ObsPass, EpochsThatDoNotRiseAreLeftOut) {
     }
 }
 
+// Both passes over logs across a midnight whose receiver dates stand in
+// each place a receiver may send them: right after the epoch's time, just
+// before it (after the "TD" of the epoch before, or in place of it), or
+// after the epoch's messages. Every epoch is written on its own date.
+TEST(ObsPass, ReceiverDatesBeforeOrAfterTheirEpochTimes) {
+    enum Place { AFTER_TIME, BEFORE_TIME, AT_END };
+    const uint32_t NIGHT = 23 * H_MS + 59 * M_MS + 58 * S_MS;
+    const std::vector<uint32_t> times = every(NIGHT, S_MS, 4);
+    const std::vector<std::string> written = {"2024 05 31 23 59 58.0000000", "2024 05 31 23 59 59.0000000",
+                                              "2024 06 01 00 00  0.0000000", "2024 06 01 00 00  1.0000000"};
+    for (Place place : {AFTER_TIME, BEFORE_TIME, AT_END}) {
+        for (bool with_end : {false, true}) {
+            std::string log;
+            for (uint32_t t : times) {
+                const std::string date = t >= NIGHT ? vlxlog::receiver_date(2024, 5, 31)
+                                                    : vlxlog::receiver_date(2024, 6, 1);
+                if (place == BEFORE_TIME) log += date;
+                log += vlxlog::epoch_time(t);
+                if (place == AFTER_TIME) log += date;
+                log += vlxlog::frame("SX", "");
+                if (place == AT_END) log += date;
+                if (with_end) log += vlxlog::frame("TD", std::string(8, '\0'));
+            }
+            const std::string text = convert(log, 4.0, 0);
+            EXPECT_EQ(epoch_times(text), written) << "place " << place << (with_end ? ", TD" : "");
+            EXPECT_NE(text.find(H("  2024     6     1     0     0    1.0000000     GPS", "TIME OF LAST OBS")),
+                      std::string::npos)
+                << "place " << place << (with_end ? ", TD" : "");
+        }
+    }
+}
+
 TEST(ObsPass, CodeDivisionFoldOnlyWhileEnabled) {
     for (bool enabled : {false, true}) {
         fresh(2024, 5, 9, 10, 30, 0, 1.0f, 0);

@@ -332,6 +332,49 @@ TEST_F(VlxsimTest, ReceiverDatesAndGapsFollowTheOptions) {
     }
 }
 
+// With "--rd-order before" the date of an epoch is the last message before
+// its "~~" (after the navigation messages of the epoch before, and after
+// its "TD"), and it is the date of that epoch, also across a midnight.
+TEST_F(VlxsimTest, ReceiverDatesJustBeforeTheirEpochTimes) {
+    struct Case {
+        const char* name;
+        const char* opts;
+        std::vector<std::string> dates;  // per epoch: the date of its "RD", "" for none
+    };
+    const std::string d29 = "2024-02-29", d01 = "2024-03-01";
+    const Case cases[] = {
+        {"before", "--epochs 4 --start \"2024-02-29 23:59:58\" --rd-order before", {d29, d29, d01, d01}},
+        {"before_now_and_then", "--epochs 5 --start \"2024-02-29 23:59:57\" --rd-order before --rd-every 2 --td-every 0",
+         {d29, "", d29, "", d01}},
+        {"after", "--epochs 3 --start \"2024-02-29 23:59:59\" --rd-order after", {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Generated g;
+        generate(c.name, c.opts, &g);
+        if (HasFatalFailure()) return;
+        std::vector<std::string> dates;
+        for (size_t i = 0; i < g.msgs.size(); ++i) {
+            if (g.msgs[i].id != "~~") continue;
+            std::string date;
+            if (i > 0 && g.msgs[i - 1].id == "RD") {
+                const std::string& rd = g.msgs[i - 1].body;
+                char b[16];
+                std::snprintf(b, sizeof b, "%04d-%02d-%02d", u8_at(rd, 0) | (u8_at(rd, 1) << 8), u8_at(rd, 2),
+                              u8_at(rd, 3));
+                date = b;
+            }
+            dates.push_back(date);
+        }
+        EXPECT_EQ(dates, c.dates);
+        for (const Epoch& e : g.epochs) {
+            ASSERT_GE(e.order.size(), 2u);
+            EXPECT_EQ(e.order[1], std::string(std::string(c.name) == "after" ? "RD" : "SX"));
+        }
+        EXPECT_EQ(g.manifest.find("rd_order before\n") != std::string::npos, std::string(c.name) != "after");
+    }
+}
+
 TEST_F(VlxsimTest, ReceiverInformationPrecedesEpochsAndNavigationFollowsADate) {
     Generated g;
     generate("info", "--epochs 5", &g);
@@ -857,6 +900,7 @@ TEST_F(VlxsimTest, RejectsBadOptions) {
         "--again 2:3", "--again 3", "--again 3:x", "--epochs 3 --again 5:1", "--epochs 10 --gap 2:3 --again 6:3",
         "--epochs 10 --gap 2:3 --again 3:1",
         "--obs-every 0", "--obs-every -3", "--obs-every 2.5", "--epochs 10 --obs-every 2 --again 5:2",
+        "--rd-order sideways", "--rd-order",
     };
     for (const char* opts : bad) {
         EXPECT_EQ(run_sim(std::string(opts) + " -o \"" + out + "\""), 2) << opts;

@@ -7,7 +7,8 @@
 // (GLONASS slots), the six flag messages, the code ranges, Dopplers, phases
 // and signal strengths of every band, then "TD" unless the options drop it.
 // Options also drop "RD" from some epochs (receivers date only now and
-// then), leave out a run of epochs (a gap: the time moves on, nothing is
+// then), put each "RD" just before its "~~" instead (as receivers that
+// send their date first do), leave out a run of epochs (a gap: the time moves on, nothing is
 // written), thin the observations of long logs (only every N-th epoch
 // is written; the navigation messages of the others still are, after the
 // last written epoch) and write one earlier epoch once more after a later
@@ -18,7 +19,7 @@
 //
 // The manifest is text, one record per line: a few "key value" lines (seed,
 // start, interval_ms, epochs, systems, td_every, and rd_every, rd_start,
-// gap, again and obs_every when they are given); per epoch written, in log
+// rd_order, gap, again and obs_every when they are given); per epoch written, in log
 // order
 //   epoch K YYYY-MM-DD HH:MM:SS.mmm td=0|1 G=3,4,8 R=1,5 ...
 // listing the satellites of each selected system in list order (GLONASS by
@@ -61,6 +62,7 @@ struct Options {
     long td_every = 1;  // "TD" closes every N-th epoch; 0: never
     long rd_every = 1;  // "RD" in every N-th epoch from rd_start; 0: never
     long rd_start = 0;  // the first epoch with "RD"
+    bool rd_before = false;  // each "RD" just before its "~~" (else right after it)
     long gap_at = 0;    // the first epoch left out
     long gap_len = 0;   // epochs left out from gap_at
     long again_after = -1;  // after this epoch ...
@@ -249,17 +251,20 @@ static const char* const CN0_ID[NBAND] = {"CE", "1E", "2E", "3E", "5E", "lE"};
 // Bands of an entry: the satellite's own, or its code-division signals.
 static uint8_t obs_bands(const Obs& o) { return o.cdma ? g_sats[o.sat].cdma : g_sats[o.sat].bands; }
 
-static void write_epoch_messages(std::string& out, int64_t t_ms, bool dated, double t, const Obs* obs, int n) {
+static void write_epoch_messages(std::string& out, int64_t t_ms, bool dated, bool rd_before, double t,
+                                 const Obs* obs, int n) {
     std::string p;
     p.reserve(4 * MAX_SX + 8);
-    put32(p, static_cast<uint32_t>(ms_of_day(t_ms)));
-    emit(out, "~~", p);
-    if (dated) {
+    auto date = [&]() {
         const CivilDate d = date_of(t_ms);
         out += vlxlog::receiver_date(static_cast<uint16_t>(d.y), static_cast<uint8_t>(d.m), static_cast<uint8_t>(d.d),
                                      0);
         ++g_msg_count['R']['D'];
-    }
+    };
+    if (dated && rd_before) date();
+    put32(p, static_cast<uint32_t>(ms_of_day(t_ms)));
+    emit(out, "~~", p);
+    if (dated && !rd_before) date();
 
     p.clear();
     for (int k = 0; k < n; ++k) {
@@ -320,8 +325,8 @@ static void usage(FILE* f) {
     std::fprintf(f,
                  "usage: vlxsim -o FILE [--epochs N] [--interval S] [--start \"YYYY-MM-DD HH:MM:SS\"]\n"
                  "              [--seed N] [--systems GREJCIS] [--td-every N] [--rd-every N]\n"
-                 "              [--rd-start K] [--gap K:N] [--again K:J] [--obs-every N]\n"
-                 "              [--manifest FILE]\n"
+                 "              [--rd-start K] [--rd-order after|before] [--gap K:N] [--again K:J]\n"
+                 "              [--obs-every N] [--manifest FILE]\n"
                  "  --epochs N     number of epochs (default 600)\n"
                  "  --interval S   seconds between epochs, whole milliseconds (default 1)\n"
                  "  --start T      GPS time of the first epoch (default 2024-03-15 00:00:00)\n"
@@ -331,6 +336,8 @@ static void usage(FILE* f) {
                  "  --rd-every N   date every N-th epoch from --rd-start with \"RD\" (default 1;\n"
                  "                 0: never; at least --epochs: only epoch --rd-start)\n"
                  "  --rd-start K   no \"RD\" before epoch K, counted from 0 (default 0)\n"
+                 "  --rd-order O   each \"RD\" right after its epoch's \"~~\" (after, the default) or\n"
+                 "                 just before it (before: after the previous epoch's messages)\n"
                  "  --gap K:N      leave out the N epochs from epoch K (their time passes)\n"
                  "  --again K:J    after epoch K write epoch J (J <= K) once more, as it was\n"
                  "  --obs-every N  observations only in every N-th epoch, counted from 0 (default 1);\n"
@@ -430,6 +437,13 @@ static int parse_options(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "vlxsim: bad %s %s\n", a.c_str(), v);
                 return 2;
             }
+        } else if (a == "--rd-order") {
+            const std::string order = v;
+            if (order != "after" && order != "before") {
+                std::fprintf(stderr, "vlxsim: bad --rd-order %s (after or before)\n", v);
+                return 2;
+            }
+            o.rd_before = order == "before";
         } else if (a == "--obs-every") {
             if (!parse_long(v, 1, 1000000000L, &o.obs_every)) {
                 std::fprintf(stderr, "vlxsim: bad --obs-every %s\n", v);
@@ -524,6 +538,7 @@ static int run(const Options& o) {
             std::snprintf(buf, sizeof buf, "rd_every %ld\nrd_start %ld\n", o.rd_every, o.rd_start);
             manifest += buf;
         }
+        if (o.rd_before) manifest += "rd_order before\n";
         if (o.gap_len > 0) {
             std::snprintf(buf, sizeof buf, "gap %ld %ld\n", o.gap_at, o.gap_len);
             manifest += buf;
@@ -598,7 +613,7 @@ static int run(const Options& o) {
             if (g_sats[i].sys == SYS_R && g_sats[i].cdma && observe(i, true, t, looks[j], rng, obs[n])) ++n;
         }
         const bool td = observed && o.td_every > 0 && (k % o.td_every) == 0;
-        if (observed) write_epoch_messages(out, t_ms, dated_epoch(o, k), t, obs, n);
+        if (observed) write_epoch_messages(out, t_ms, dated_epoch(o, k), o.rd_before, t, obs, n);
         if (td) emit(out, "TD", std::string());
         nav_epoch(out, t_ms, in_view, n_sats, o.sys_on);
         if (observed && !o.manifest_path.empty()) manifest_epoch(manifest, k, t_ms, td, obs, n, o);
@@ -611,8 +626,8 @@ static int run(const Options& o) {
             // the navigation messages are not repeated.
             const long j = o.again_of;
             const int64_t tj_ms = o.start_ms + j * o.interval_ms;
-            write_epoch_messages(out, tj_ms, dated_epoch(o, j), static_cast<double>(j * o.interval_ms) / 1000.0,
-                                 again_obs, again_n);
+            write_epoch_messages(out, tj_ms, dated_epoch(o, j), o.rd_before,
+                                 static_cast<double>(j * o.interval_ms) / 1000.0, again_obs, again_n);
             const bool td_j = o.td_every > 0 && (j % o.td_every) == 0;
             if (td_j) emit(out, "TD", std::string());
             if (!o.manifest_path.empty()) manifest_epoch(manifest, j, tj_ms, td_j, again_obs, again_n, o);
