@@ -86,12 +86,13 @@ uint16_t SAT_COLUMNS_STORED[7][OBS_SAT_KEYS];
 Phase_set PHASE_SETS[7][OBS_COLUMNS][PHASE_SETS_PER_COLUMN];
 
 bool GLO_L3_FROM_CDMA[GLO_CDMA_SLOTS];
+
+namespace {
+
 // The held frequency-division L3 notes: the satellites with data, and the
 // corrections of their phases.
 uint64_t GLO_L3_HELD[2];
 Phase_set GLO_L3_HELD_PHASES[PHASE_SETS_PER_COLUMN];
-
-namespace {
 
 bool has_key(const uint64_t* bits, uint32_t key) { return (bits[key / 64] >> (key % 64)) & 1; }
 
