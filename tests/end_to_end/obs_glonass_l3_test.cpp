@@ -151,31 +151,45 @@ TEST(GlonassL3, FromTheCodeDivisionEntryAloneOrBlank) {
 
 // R09's frequency-division entry missing for 100 epochs while its
 // code-division entry goes on: R09 has no line in those epochs, nothing
-// else changes, and the run counts the entries it could not place.
+// else changes, and the run counts the entries it could not place. When
+// R09's code-division entry comes only in those epochs, its L3 reaches no
+// record, and R09 keeps its own L3 in the others.
 TEST(GlonassL3, CodeDivisionEntriesWithoutTheirFrequencyDivisionEntryAreCounted) {
     if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
     const std::string log = simulated_log();
     const Converted whole = convert(log);
+    const Converted whole_gc = convert(log, {"-GC"});
     auto gone = [](int k) { return k >= 300 && k < 400; };
-    const Converted thinned = convert(logwalk::without_entries(
-        log, [&](int k, const logwalk::Entry& e) { return e.sys == 2 && e.slot == 9 && gone(k); }));
-    EXPECT_NE(left_out_line(thinned.out)
-                  .find(", GLONASS code-division entries without a frequency-division entry of their slot 100"),
-              std::string::npos)
-        << thinned.out;
-    for (size_t k = 0; k < thinned.obs.epochs.size(); ++k) {
-        const rnxtext::ObsEpoch& e = thinned.obs.epochs[k];
-        ASSERT_TRUE(whole.obs.epochs[k].values.count("R09")) << "epoch " << k;
-        for (const auto& [sat, values] : whole.obs.epochs[k].values) {
-            const auto it = e.values.find(sat);
-            if (sat == "R09" && gone(static_cast<int>(k))) {
-                EXPECT_EQ(it, e.values.end()) << "epoch " << k;
-                continue;
+    for (const bool cdma_only_there : {false, true}) {
+        SCOPED_TRACE(cdma_only_there ? "R09's code-division entry only where its own entry is missing"
+                                     : "R09's code-division entry in every epoch");
+        const Converted thinned = convert(logwalk::without_entries(log, [&](int k, const logwalk::Entry& e) {
+            if (e.slot != 9) return false;
+            return e.sys == 2 ? gone(k) : e.sys == 9 && cdma_only_there && !gone(k);
+        }));
+        EXPECT_NE(left_out_line(thinned.out)
+                      .find(", GLONASS code-division entries without a frequency-division entry of their slot 100"),
+                  std::string::npos)
+            << thinned.out;
+        for (size_t k = 0; k < thinned.obs.epochs.size(); ++k) {
+            const rnxtext::ObsEpoch& e = thinned.obs.epochs[k];
+            ASSERT_TRUE(whole.obs.epochs[k].values.count("R09")) << "epoch " << k;
+            EXPECT_EQ(e.values.size() + (gone(static_cast<int>(k)) ? 1 : 0), whole.obs.epochs[k].values.size());
+            for (const auto& [sat, values] : whole.obs.epochs[k].values) {
+                const auto it = e.values.find(sat);
+                if (sat == "R09" && gone(static_cast<int>(k))) {
+                    EXPECT_EQ(it, e.values.end()) << "epoch " << k;
+                    continue;
+                }
+                ASSERT_NE(it, e.values.end()) << sat << " in epoch " << k;
+                const std::vector<std::string>& types = whole.obs.types.at(sat[0]);
+                for (size_t t = 0; t < values.size(); ++t) {
+                    double want = values[t];
+                    if (sat == "R09" && cdma_only_there && code_division_type(types[t]))
+                        want = types[t].substr(1) == "3X" ? value(whole_gc.obs, k, sat, types[t]) : rnxtext::NONE;
+                    EXPECT_TRUE(same(it->second[t], want)) << sat << " " << types[t] << " in epoch " << k;
+                }
             }
-            ASSERT_NE(it, e.values.end()) << sat << " in epoch " << k;
-            for (size_t t = 0; t < values.size(); ++t)
-                EXPECT_TRUE(same(it->second[t], values[t])) << sat << " in epoch " << k;
         }
-        EXPECT_EQ(e.values.size() + (gone(static_cast<int>(k)) ? 1 : 0), whole.obs.epochs[k].values.size());
     }
 }
