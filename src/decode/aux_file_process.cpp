@@ -5,7 +5,8 @@
 // pass will write, for the header and for a log whose first epochs come
 // before its first receiver date, times the reception of the ionosphere
 // and time-parameter messages (the epoch each stands in), and reports
-// every navigation store that had to drop records at its limit.
+// every navigation store that had to drop records at its limit. It notes
+// the GLONASS satellites whose L3 comes from their code-division entries.
 #include "decode/aux_file_process.h"
 
 #include <iostream>
@@ -93,6 +94,7 @@ int process_aux_file(FILE* log) {
     bool any_written = false;  // an epoch record so far (Epoch_last_obs is the last one)
     const bool survey = Rinex_Ver < 4.0;
     clear_stored_survey();
+    clear_glonass_l3_sources();
     // Runs before the epoch's tables are emptied. The header names the
     // first epoch as the first observation and counts the grid from it; an
     // epoch without its own satellite list gets no record.
@@ -103,6 +105,7 @@ int process_aux_file(FILE* log) {
         if (!kept || !arrived(EM_SX)) return;
         Epoch_last_obs = epoch;
         any_written = true;
+        note_glonass_l3_sources();
         if (survey) survey_epoch();
     };
     // The records read until now end: their signal flags go to the
@@ -171,6 +174,7 @@ int process_aux_file(FILE* log) {
     if (frame_log_end(frame)) records_end(true);
     const int64_t common = most_common_spacing(spacings);
     if (common > 0) INTERVAL_Aux = static_cast<float>(static_cast<double>(common) * 0.001);
+    settle_glonass_l3_notes();
     redate_GLO_ephemerides();
     report_full_stores();
     return 1;

@@ -344,7 +344,15 @@ void survey_data_record() {
             for (int c = 0; c < columns; ++c) {
                 const int d = column_data_slot(b, r, c);
                 if (d < 0 || !slot_holds_data(r, d)) continue;
-                note_stored_column(b.sys, key, c, (r.flags[d] & SLOT_HAS_PHASE) != 0, r.phase_shift[d]);
+                const bool has_phase = (r.flags[d] & SLOT_HAS_PHASE) != 0;
+                // A GLONASS satellite's own L3 until the log shows that its
+                // code-division entry carries L3 (after the fold, L3 of a
+                // noted satellite is that entry's).
+                if (b.sys == SYS_GLO && d == GLO_L3_SLOT && Enable_GLCDMA &&
+                    !(key < GLO_CDMA_SLOTS && GLO_L3_FROM_CDMA[key]))
+                    hold_glonass_l3_note(key, has_phase, r.phase_shift[d]);
+                else
+                    note_stored_column(b.sys, key, c, has_phase, r.phase_shift[d]);
             }
         });
     }

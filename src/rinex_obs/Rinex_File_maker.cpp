@@ -4,7 +4,8 @@
 // of one epoch) and one record per epoch on the requested interval grid.
 // An epoch holds only what its own messages gave: one without its own
 // satellite list is not written, nor is a GLONASS satellite without a slot
-// of the epoch's own; the pass ends with one line that counts them.
+// of the epoch's own (nor the code-division entries of its slot); the pass
+// ends with one line that counts them.
 #include "rinex_obs/Rinex_File_maker.h"
 
 #include <cstdint>
@@ -42,12 +43,15 @@ bool decode_epoch() {
     return arrived(EM_SX);
 }
 
-// What the pass left out for want of the epoch's own "SX" or "NN", said in
-// one line at its end when anything was.
-void report_left_out(long epochs, long glonass_lines) {
-    if (epochs == 0 && glonass_lines == 0) return;
+// What the pass left out for want of the epoch's own "SX" or "NN", or of
+// a GLONASS entry to fold a code-division entry into, said in one line at
+// its end when anything was.
+void report_left_out(long epochs, long glonass_lines, long cdma_entries) {
+    if (epochs == 0 && glonass_lines == 0 && cdma_entries == 0) return;
     std::cout << "Left out of the observation file: epochs without their own satellite list (\"SX\") " << epochs
-              << ", GLONASS satellite lines without their own slot (\"NN\") " << glonass_lines << std::endl;
+              << ", GLONASS satellite lines without their own slot (\"NN\") " << glonass_lines
+              << ", GLONASS code-division entries without a frequency-division entry of their slot " << cdma_entries
+              << std::endl;
 }
 
 }  // namespace
@@ -81,6 +85,7 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     bool listed = false;           // the epoch decoded last had its own "SX"
     long epochs_left_out = 0;      // epochs due to be written, without their own "SX"
     long glonass_left_out = 0;     // GLONASS lines without a slot of the epoch's own
+    long cdma_left_out = 0;        // code-division entries without a GLONASS entry of their slot
     // An epoch that has ended is written when it lies on the grid and comes
     // after the last one written; a repeated or out-of-order epoch is not.
     auto kept = [&](const Epoch_ms& t) {
@@ -94,6 +99,7 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
             return;
         }
         glonass_left_out += unslotted_glonass_lines();
+        cdma_left_out += glcdma_entries_without_glonass_entry();
         Add_data_record(obs, Epoch_flag);
         last_written = t;
         any_written = true;
@@ -212,6 +218,6 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
         }
         finish_epoch();
     }
-    report_left_out(epochs_left_out, glonass_left_out);
+    report_left_out(epochs_left_out, glonass_left_out, cdma_left_out);
     return 1;
 }

@@ -57,12 +57,15 @@ void sort_SV_num() {
 namespace {
 
 // Which code-division signal group lands in which GLONASS group; the
-// slots of SV_data follow the same numbering.
+// slots of SV_data follow the same numbering. L3 is the one signal that
+// both kinds of entry carry (band 5 of each): for a satellite whose
+// code-division entry carries it in the file, the fold is its only source.
 struct GloCdmaFold {
     int glo_group;
     int cdma_group;
+    bool l3;
 };
-constexpr GloCdmaFold GLO_CDMA_FOLD[3] = {{4, 4}, {5, 0}, {7, 3}};
+constexpr GloCdmaFold GLO_CDMA_FOLD[3] = {{GLO_L3_SLOT, GLO_L3_SLOT, true}, {5, 0, false}, {7, 3, false}};
 
 // A code-division group holds something when the signal inventory gave it
 // a code, that is when some code-division satellite has the signal.
@@ -72,37 +75,93 @@ bool cdma_group_holds(int g) {
     return false;
 }
 
+// The slots that a GLONASS record with the epoch's own slot stands for.
+void slots_of_glonass_records(bool (&slotted)[GLO_CDMA_SLOTS]) {
+    for (bool& b : slotted) b = false;
+    for (const SV_data& g : GLO_SVs)
+        if (g.slot_given && g.glo_slot < GLO_CDMA_SLOTS) slotted[g.glo_slot] = true;
+}
+
+// The slot that a code-division record is numbered by: the low byte of its
+// satellite number read as a signed 8-bit value; -1 for a negative one,
+// which no slot equals.
+int slot_of_cdma_record(const SV_data& c) {
+    const uint32_t b = c.SV_num & 0xFF;
+    return b < GLO_CDMA_SLOTS ? static_cast<int>(b) : -1;
+}
+
 }  // namespace
 
 void fold_GLCDMA_observations() {
     // A code-division record belongs to the GLONASS record whose slot is
-    // the low byte of its satellite number read as a signed 8-bit value
-    // (a record without a slot of the epoch's own has none); when several
-    // match, the last one wins. A slot equals such a value
-    // only when it is 0..127, so the last record of each low byte is all
-    // that is needed (this runs on every message of the pass).
-    int last_of_byte[128];
-    for (int& j : last_of_byte) j = -1;
+    // its slot_of_cdma_record (a record without a slot of the epoch's own
+    // has none); when several match, the last one wins. So the last record
+    // of each slot is all that is needed (this runs on every message of
+    // the pass).
+    int last_of_slot[GLO_CDMA_SLOTS];
+    for (int& j : last_of_slot) j = -1;
     for (int j = 0; j < GLCDMA_FOLDED_RECORDS; ++j) {
-        const uint32_t b = GLCDMA_SVs[j].SV_num & 0xFF;
-        if (b < 128) last_of_byte[b] = j;
+        const int b = slot_of_cdma_record(GLCDMA_SVs[j]);
+        if (b >= 0) last_of_slot[b] = j;
     }
     for (int i = 0; i < GLO_SV_MAX; ++i) {
         SV_data& g = GLO_SVs[i];
-        if (!g.slot_given || g.glo_slot >= 128 || last_of_byte[g.glo_slot] < 0) continue;
-        const SV_data& c = GLCDMA_SVs[last_of_byte[g.glo_slot]];
+        if (!g.slot_given || g.glo_slot >= GLO_CDMA_SLOTS) continue;
+        const int j = last_of_slot[g.glo_slot];
         for (const GloCdmaFold& f : GLO_CDMA_FOLD) {
             const int t = f.glo_group, s = f.cdma_group;
-            // Only a group that the code-division record holds data in:
-            // an empty one would erase the satellite's frequency-division
-            // values of that group. Where both hold, code division wins.
-            if (!slot_holds_data(c, s)) continue;
+            const bool holds = j >= 0 && slot_holds_data(GLCDMA_SVs[j], s);
+            if (f.l3 && GLO_L3_FROM_CDMA[g.glo_slot]) {
+                // The code-division entry alone: in an epoch without its
+                // L3 the satellite's own band-5 values, from another
+                // tracking channel, would be a jump in the series.
+                if (!holds) {
+                    mark_written(SV_written[SYS_GLO], i);
+                    clear_slot(g, t);
+                    continue;
+                }
+            } else if (!holds) {
+                // Only a group that the code-division record holds data
+                // in: an empty one would erase the satellite's
+                // frequency-division values of that group.
+                continue;
+            }
+            const SV_data& c = GLCDMA_SVs[j];
             mark_written(SV_written[SYS_GLO], i);
             copy_slot_values(g, t, c, s);
             constexpr uint32_t carried = SLOT_HAS_DATA | SLOT_VALUES;
             g.flags[t] = (g.flags[t] & ~carried) | (c.flags[s] & carried);
         }
     }
+}
+
+void note_glonass_l3_sources() {
+    // The first pass clears the written marks after each epoch: a log
+    // without code-division entries never gets past this test.
+    if (!Enable_GLCDMA || SV_written[SYS_GLCDMA] == 0) return;
+    bool slotted[GLO_CDMA_SLOTS];
+    slots_of_glonass_records(slotted);
+    for (int j = 0; j < GLCDMA_FOLDED_RECORDS; ++j) {
+        const SV_data& c = GLCDMA_SVs[j];
+        const int b = slot_of_cdma_record(c);
+        if (b >= 0 && slotted[b] && (c.flags[GLO_L3_SLOT] & SLOT_HAS_DATA)) GLO_L3_FROM_CDMA[b] = true;
+    }
+}
+
+int glcdma_entries_without_glonass_entry() {
+    if (!Enable_GLCDMA || !Enable_GLO || SV_written[SYS_GLCDMA] == 0) return 0;
+    bool slotted[GLO_CDMA_SLOTS];
+    slots_of_glonass_records(slotted);
+    int n = 0;
+    for (int j = 0; j < GLCDMA_FOLDED_RECORDS; ++j) {
+        const SV_data& c = GLCDMA_SVs[j];
+        if (c.SV_num == 0) continue;
+        bool holds = false;
+        for (const GloCdmaFold& f : GLO_CDMA_FOLD) holds = holds || slot_holds_data(c, f.cdma_group);
+        const int b = slot_of_cdma_record(c);
+        if (holds && (b < 0 || !slotted[b])) ++n;
+    }
+    return n;
 }
 
 void add_GLCDMAtoGLO() {

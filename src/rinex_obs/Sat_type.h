@@ -17,5 +17,15 @@ void sort_SV_num();
 // folded into the GLONASS tables.
 void add_GLCDMAtoGLO();
 // Its observations alone: each code-division record's groups that hold
-// data, copied into the GLONASS record of the same slot.
+// data, copied into the GLONASS record of the same slot; the L3 of a
+// satellite noted in GLO_L3_FROM_CDMA is its code-division entry's or
+// blank.
 void fold_GLCDMA_observations();
+// First pass, for an epoch that the file keeps (its signal flags decoded):
+// notes the slots whose code-division entry carries L3 and has a GLONASS
+// entry with the epoch's own slot to be folded into.
+void note_glonass_l3_sources();
+// The code-division entries of the epoch that hold data to fold but have
+// no GLONASS entry with the epoch's own slot to fold it into (0 while
+// GLONASS or its code division is left out).
+int glcdma_entries_without_glonass_entry();

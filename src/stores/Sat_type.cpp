@@ -85,16 +85,19 @@ uint32_t GLCDMA_SAT_NUM_SYS[7][32];
 uint16_t SAT_COLUMNS_STORED[7][OBS_SAT_KEYS];
 Phase_set PHASE_SETS[7][OBS_COLUMNS][PHASE_SETS_PER_COLUMN];
 
-void clear_stored_survey() {
-    std::memset(SAT_COLUMNS_STORED, 0, sizeof SAT_COLUMNS_STORED);
-    std::memset(PHASE_SETS, 0, sizeof PHASE_SETS);
-}
+bool GLO_L3_FROM_CDMA[GLO_CDMA_SLOTS];
 
-void note_stored_column(int sys, uint32_t key, int column, bool has_phase, float shift) {
-    if (sys < 0 || sys >= 7 || key == 0 || key >= OBS_SAT_KEYS || column < 0 || column >= OBS_COLUMNS) return;
-    SAT_COLUMNS_STORED[sys][key] |= static_cast<uint16_t>(1u << column);
-    if (!has_phase) return;
-    Phase_set* sets = PHASE_SETS[sys][column];
+namespace {
+
+// The held frequency-division L3 notes: the satellites with data, and the
+// corrections of their phases.
+uint64_t GLO_L3_HELD[2];
+Phase_set GLO_L3_HELD_PHASES[PHASE_SETS_PER_COLUMN];
+
+bool has_key(const uint64_t* bits, uint32_t key) { return (bits[key / 64] >> (key % 64)) & 1; }
+
+// Adds a satellite to the set of its phase correction in one column.
+void add_to_phase_set(Phase_set* sets, uint32_t key, float shift) {
     for (int k = 0; k < PHASE_SETS_PER_COLUMN; ++k) {
         Phase_set& p = sets[k];
         if (p.used && p.shift != shift) continue;
@@ -104,6 +107,40 @@ void note_stored_column(int sys, uint32_t key, int column, bool has_phase, float
         return;
     }
     // A fifth correction in one column: no decoder adds one; dropped.
+}
+
+}  // namespace
+
+void clear_stored_survey() {
+    std::memset(SAT_COLUMNS_STORED, 0, sizeof SAT_COLUMNS_STORED);
+    std::memset(PHASE_SETS, 0, sizeof PHASE_SETS);
+    std::memset(GLO_L3_HELD, 0, sizeof GLO_L3_HELD);
+    std::memset(GLO_L3_HELD_PHASES, 0, sizeof GLO_L3_HELD_PHASES);
+}
+
+void note_stored_column(int sys, uint32_t key, int column, bool has_phase, float shift) {
+    if (sys < 0 || sys >= 7 || key == 0 || key >= OBS_SAT_KEYS || column < 0 || column >= OBS_COLUMNS) return;
+    SAT_COLUMNS_STORED[sys][key] |= static_cast<uint16_t>(1u << column);
+    if (has_phase) add_to_phase_set(PHASE_SETS[sys][column], key, shift);
+}
+
+void clear_glonass_l3_sources() { std::memset(GLO_L3_FROM_CDMA, 0, sizeof GLO_L3_FROM_CDMA); }
+
+void hold_glonass_l3_note(uint32_t key, bool has_phase, float shift) {
+    if (key == 0 || key >= OBS_SAT_KEYS) return;
+    GLO_L3_HELD[key / 64] |= uint64_t{1} << (key % 64);
+    if (has_phase) add_to_phase_set(GLO_L3_HELD_PHASES, key, shift);
+}
+
+void settle_glonass_l3_notes() {
+    for (uint32_t key = 1; key < OBS_SAT_KEYS; ++key) {
+        if (!has_key(GLO_L3_HELD, key) || (key < GLO_CDMA_SLOTS && GLO_L3_FROM_CDMA[key])) continue;
+        note_stored_column(SYS_GLO, key, GLO_L3_SLOT, false, 0.0f);
+        for (const Phase_set& p : GLO_L3_HELD_PHASES)
+            if (p.used && has_key(p.sats, key)) note_stored_column(SYS_GLO, key, GLO_L3_SLOT, true, p.shift);
+    }
+    std::memset(GLO_L3_HELD, 0, sizeof GLO_L3_HELD);
+    std::memset(GLO_L3_HELD_PHASES, 0, sizeof GLO_L3_HELD_PHASES);
 }
 
 int32_t GPS_SAT_NUM, GLO_SAT_NUM, GAL_SAT_NUM, QZSS_SAT_NUM, BDS_SAT_NUM, NAVIC_SAT_NUM, SBAS_SAT_NUM,
@@ -148,5 +185,6 @@ void reset_satellite_tables() {
         for (int e = 0; e < x.band_rows * x.band_stride; ++e) x.bands[e] = 0;
     }
     clear_stored_survey();
+    clear_glonass_l3_sources();
     nSAt_current = nSAt_max = 0;
 }

@@ -72,6 +72,18 @@ inline void copy_slot_values(SV_data& dst, int to, const SV_data& src, int from)
     dst.phase_shift[to] = src.phase_shift[from];
 }
 
+// Empties slot s of a record: no data and no values (the flag word's
+// other bits stay).
+inline void clear_slot(SV_data& r, int s) {
+    r.code[s] = 0;
+    r.phase[s] = 0;
+    r.doppler[s] = 0;
+    r.snr[s] = 0;
+    r.snr_digit[s] = 0;
+    r.phase_shift[s] = 0;
+    r.flags[s] &= ~(SLOT_HAS_DATA | SLOT_VALUES);
+}
+
 // Satellite tables; the entry index is the satellite's rank among its
 // constellation's entries of the epoch's "SX" list.
 constexpr int GPS_SV_MAX = 32;
@@ -288,6 +300,25 @@ void clear_stored_survey();
 // Notes a column of a satellite that holds data, and the correction of
 // its phase when it has one (has_phase).
 void note_stored_column(int sys, uint32_t key, int column, bool has_phase, float shift);
+
+// GLONASS L3 (band 5, slot 4 of both kinds of entry): a satellite may
+// report it on its frequency-division entry and on its code-division
+// entry, two tracking channels with different phase ambiguities. A
+// satellite whose code-division entry carries L3 in some epoch that the
+// file keeps takes its L3 from that entry alone, blank in the epochs
+// without it; the others keep their own band-5 values. The first pass
+// notes those satellites by orbital slot (the byte that numbers a
+// code-division entry, read as a signed 8-bit value: 0..127).
+constexpr int GLO_L3_SLOT = 4;
+constexpr int GLO_CDMA_SLOTS = 128;
+extern bool GLO_L3_FROM_CDMA[GLO_CDMA_SLOTS];
+void clear_glonass_l3_sources();
+// The survey meets a satellite's frequency-division L3 before it can know
+// whether code-division L3 follows later in the log: such notes are held
+// (clear_stored_survey empties them) and, at the end of the first pass,
+// settled into the survey for the satellites that keep their own L3.
+void hold_glonass_l3_note(uint32_t key, bool has_phase, float shift);
+void settle_glonass_l3_notes();
 
 // The satellite lines of the last epoch record, counted by the epoch
 // record writer alone; and the largest count so far, which the RINEX 3.05

@@ -36,7 +36,9 @@ std::string station() {
 
 // Epoch e: GPS 5, GLONASS channel -3 in slot 4, code-division 4, GLONASS
 // channel 1 in slot 9, code-division 9. Every third epoch from the second
-// on has no code-division satellites.
+// on has no code-division satellites. Both GLONASS satellites have band 5
+// of their own, but only code-division 4 has L3: R04's L3 is that entry's,
+// blank in the epochs without it; R09 keeps its own.
 std::string epoch(int e) {
     const uint32_t ms = T0 + 1000u * static_cast<uint32_t>(e);
     std::string s = epoch_time(ms) + receiver_date(2024, 5, 9, 0);

@@ -31,16 +31,22 @@ struct Thinned {
     int every;
 };
 
+// The GLONASS code-division entries are taken out of the epochs for
+// which this holds.
+using Cdma_out = bool (*)(int epoch);
+
 struct Sim {
     const char* name;
     std::vector<std::string> args;  // simulator options besides the output file
     std::vector<Thinned> thinned = {};
+    Cdma_out cdma_out = nullptr;
 };
 
 // Every system; epochs closed by "TD", or only now and then; two skies; a
 // log of one epoch, closed by "TD" or only by the end of the log; logs
 // whose phases, receive times, satellite lists or GLONASS slots some
-// epochs lack.
+// epochs lack; logs whose GLONASS code-division entries (with their L3)
+// some epochs lack, or the first ones.
 const Sim SIMS[] = {
     {"all systems", {"--epochs", "120", "--systems", "GREJCIS", "--seed", "1"}},
     {"all systems, TD every 3rd, other sky",
@@ -53,6 +59,14 @@ const Sim SIMS[] = {
     {"all systems, some satellite lists and slots missing",
      {"--epochs", "60", "--systems", "GREJCIS", "--seed", "5"},
      {{"SX", 4}, {"NN", 3}}},
+    {"GLONASS code-division entries out of every third epoch",
+     {"--epochs", "60", "--systems", "GREJCIS", "--seed", "1", "--start", "2024-03-15 10:00:00"},
+     {},
+     [](int epoch) { return epoch % 3 == 1; }},
+    {"GLONASS code-division tracking from epoch 20 on",
+     {"--epochs", "60", "--systems", "GREJCIS", "--seed", "1", "--start", "2024-03-15 10:00:00"},
+     {},
+     [](int epoch) { return epoch < 20; }},
 };
 
 // Simulates `sim` in a directory of its own and converts it with `args`;
@@ -70,6 +84,13 @@ std::string simulate_and_convert(const Sim& sim, const std::vector<std::string>&
             return false;
         };
         const std::string log = logwalk::without(testfiles::read_file(dir + "/s.vlx"), dropped);
+        EXPECT_FALSE(log.empty());
+        EXPECT_TRUE(vlxlog::write_file(dir + "/s.vlx", log));
+    }
+    if (sim.cdma_out != nullptr) {
+        const std::string log = logwalk::without_entries(
+            testfiles::read_file(dir + "/s.vlx"),
+            [&](int epoch, const logwalk::Entry& e) { return e.sys == 9 && sim.cdma_out(epoch); });
         EXPECT_FALSE(log.empty());
         EXPECT_TRUE(vlxlog::write_file(dir + "/s.vlx", log));
     }

@@ -4,9 +4,9 @@
 // whole log or blank, and blank exactly where the epoch's own message (or
 // the "rx" or "DX" that the value builds on) was missing. An epoch without
 // its own satellite list is not written, nor is a GLONASS satellite
-// without its own slot, and the run counts them; an epoch without its own
-// clock offset shows 0. A log cut inside its last epoch writes that epoch
-// with what arrived.
+// without its own slot (nor its code-division entry), and the run counts
+// them; an epoch without its own clock offset shows 0. A log cut inside
+// its last epoch writes that epoch with what arrived.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,10 +142,29 @@ std::string left_out_line(const std::string& out) {
         if (l.rfind("Left out of the observation file: ", 0) == 0) return l;
     return "";
 }
-std::string left_out(long epochs, long glonass) {
+std::string left_out(long epochs, long glonass, long cdma) {
     return "Left out of the observation file: epochs without their own satellite list (\"SX\") " +
            std::to_string(epochs) + ", GLONASS satellite lines without their own slot (\"NN\") " +
-           std::to_string(glonass);
+           std::to_string(glonass) + ", GLONASS code-division entries without a frequency-division entry of their slot " +
+           std::to_string(cdma);
+}
+
+// The GLONASS lines of an epoch that hold code-division signals of their
+// own (L1OC 4X, L2OC 6X): the satellites with a code-division entry.
+long code_division_lines(const rnxtext::ObsFile& f, const rnxtext::ObsEpoch& e) {
+    const auto types = f.types.find('R');
+    if (types == f.types.end()) return 0;
+    long n = 0;
+    for (const auto& [sat, values] : e.values) {
+        if (sat[0] != 'R') continue;
+        bool cdma = false;
+        for (size_t j = 0; j < values.size() && j < types->second.size(); ++j) {
+            const std::string attr = types->second[j].substr(1);
+            cdma = cdma || ((attr == "4X" || attr == "6X") && !std::isnan(values[j]));
+        }
+        n += cdma ? 1 : 0;
+    }
+    return n;
 }
 
 }  // namespace
@@ -178,7 +197,7 @@ TEST(ObsMissingMessages, EveryValueTheWholeLogsOrBlankWhereItsMessageWasMissing)
         const Converted& reference = id == "DX" ? without_0d : whole;
         const auto thinned_at = by_time(thinned.obs);
         const auto reference_at = by_time(reference.obs);
-        long epochs_left = 0, glonass_left = 0;
+        long epochs_left = 0, glonass_left = 0, cdma_left = 0;
         size_t written = 0;
         for (size_t k = 0; k < whole.obs.epochs.size(); ++k) {
             const rnxtext::ObsEpoch& w = whole.obs.epochs[k];
@@ -200,6 +219,9 @@ TEST(ObsMissingMessages, EveryValueTheWholeLogsOrBlankWhereItsMessageWasMissing)
                 for (double v : values) any = any || !std::isnan(v);
                 EXPECT_TRUE(any) << sat << " has a line of blanks in epoch " << k;
             }
+            // Without the epoch's slots, the code-division entries have
+            // no GLONASS line to go to either.
+            if (id == "NN" && gone) cdma_left += code_division_lines(whole.obs, w);
             for (const auto& [sat, values] : w.values) {
                 if (id == "NN" && gone && sat[0] == 'R') {
                     EXPECT_FALSE(t.values.count(sat)) << sat << " in epoch " << k;
@@ -219,7 +241,7 @@ TEST(ObsMissingMessages, EveryValueTheWholeLogsOrBlankWhereItsMessageWasMissing)
         }
         EXPECT_EQ(thinned.obs.epochs.size(), written);
         EXPECT_EQ(left_out_line(thinned.out),
-                  epochs_left + glonass_left == 0 ? "" : left_out(epochs_left, glonass_left));
+                  epochs_left + glonass_left + cdma_left == 0 ? "" : left_out(epochs_left, glonass_left, cdma_left));
     }
 }
 

@@ -478,9 +478,9 @@ TEST(ObsPass, CodeDivisionFoldOnlyWhileEnabled) {
 
 // An epoch without its own satellite list has no record: the header still
 // names the log's first epoch as its first observation, the last record's
-// as its last. A GLONASS satellite without its own slot has no line. The
-// pass counts both in one line at its end, and says nothing when it left
-// nothing out.
+// as its last. A GLONASS satellite without its own slot has no line, nor
+// has the code-division entry that would go to it. The pass counts them in
+// one line at its end, and says nothing when it left nothing out.
 TEST(ObsPass, EpochsWithoutTheirOwnListOrSlotsAreLeftOutAndCounted) {
     auto without_msg = [](std::string epoch, const std::string& msg) {
         return epoch.erase(epoch.find(msg), msg.size());
@@ -503,13 +503,15 @@ TEST(ObsPass, EpochsWithoutTheirOwnListOrSlotsAreLeftOutAndCounted) {
                  without_msg(gps_epoch(3, with_end), gps_list),
              {"10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    2.0000000",
              "Left out of the observation file: epochs without their own satellite list (\"SX\") 2, "
-             "GLONASS satellite lines without their own slot (\"NN\") 0"},
+             "GLONASS satellite lines without their own slot (\"NN\") 0, "
+             "GLONASS code-division entries without a frequency-division entry of their slot 0"},
             {"GLONASS without its slots",
              glonass_epoch(0, with_end) + without_msg(glonass_epoch(1, with_end), glo_slots) +
                  glonass_epoch(2, with_end),
              {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  1"}, "    2.0000000",
              "Left out of the observation file: epochs without their own satellite list (\"SX\") 0, "
-             "GLONASS satellite lines without their own slot (\"NN\") 1"},
+             "GLONASS satellite lines without their own slot (\"NN\") 1, "
+             "GLONASS code-division entries without a frequency-division entry of their slot 1"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (with_end ? ", TD" : ", no TD"));
