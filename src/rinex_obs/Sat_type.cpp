@@ -77,7 +77,7 @@ bool cdma_group_holds(int g) {
 void fold_GLCDMA_observations() {
     // A code-division record belongs to the GLONASS record whose slot is
     // the low byte of its satellite number read as a signed 8-bit value
-    // (a record without a slot of the epoch's own has none); when several
+    // (a record without a known slot has none); when several
     // match, the last one wins. A slot equals such a value
     // only when it is 0..127, so the last record of each low byte is all
     // that is needed (this runs on every message of the pass).

@@ -45,8 +45,11 @@ struct Pass_clock {
     Epoch_ms latest;
     bool begun;  // an epoch has been read: the first one steps from nothing
 };
-extern Epoch_ms Epoch_first_obs;  // the first epoch of the log (first pass)
-extern Epoch_ms Epoch_last_obs;   // the last epoch record of the observation file (first pass)
+extern Epoch_ms Epoch_log_first;  // the first epoch of the log (first pass)
+// The first and last epoch records of the observation file (first pass);
+// both undated when it holds none.
+extern Epoch_ms Epoch_first_obs;
+extern Epoch_ms Epoch_last_obs;
 // The epoch in which the message being read stands (first pass): the time
 // of the latest "~~" read, on its receiver date. The time-parameter
 // decoders stamp their records with it as the time of reception; the

@@ -108,7 +108,7 @@ TEST(ObservationWalk, ShortMessageAppliesToTheFirstEntriesOnly) {
 // arrive writes nothing (its record still holds the last epoch's body), a
 // message with fewer items than the list covers only its first entries,
 // values built on "rx" or "DX" need those of the epoch too, and without its
-// own "SX" the epoch places nothing at all.
+// own "SX" the list of the epoch before places them.
 TEST(ObservationWalk, OnlyTheEpochsOwnItems) {
     struct Message {
         const char* id;
@@ -158,7 +158,7 @@ TEST(ObservationWalk, OnlyTheEpochsOwnItems) {
         {"CE", false, {{0, 0, SLOT_HAS_SNR}, {1, 0, SLOT_HAS_SNR}}},
         {"1E", true, {{1, 1, SLOT_HAS_SNR}}},
         {"SX", true, {{1, 0, ALL}, {1, 1, ALL}}},
-        {"SX", false, {{0, 0, ALL}, {0, 1, ALL}, {1, 0, ALL}, {1, 1, ALL}}},
+        {"SX", false, {}},  // the list of the epoch before is in force
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + (c.one ? " with one item" : " missing"));
