@@ -22,7 +22,8 @@
 // Whole logs from the simulator, converted end to end: every epoch line,
 // the header's first and last observation times and, with long names, the
 // observation file's name, against the times at which the simulator wrote
-// the epochs. A log without any receiver date is not converted.
+// the epochs; an epoch written again is left out and counted. A log
+// without any receiver date is not converted.
 
 namespace {
 
@@ -218,5 +219,14 @@ TEST(EpochTimesEndToEnd, EveryRateWithAndWithoutReceiverDates) {
         // The header names the first and last epoch records, to the millisecond.
         EXPECT_EQ(got.first_obs, header_time(shown(want.front())));
         EXPECT_EQ(got.last_obs, header_time(shown(want.back())));
+        // The epoch written once more (on the grid in every case) is left
+        // out, and counted.
+        std::string left_out;
+        for (const std::string& l : testfiles::lines_of(got.run.out))
+            if (l.rfind("Left out of the observation file: ", 0) == 0) left_out = l;
+        EXPECT_EQ(left_out, c.again_after < 0 ? ""
+                                              : "Left out of the observation file: epochs without a satellite list "
+                                                "that fits them (\"SX\") 0, GLONASS satellite lines without a known "
+                                                "slot (\"NN\") 0, epochs not after the last written 1");
     }
 }
