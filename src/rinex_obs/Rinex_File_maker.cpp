@@ -74,7 +74,7 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     const Epoch_ms& epoch_time = clock.epoch;
     // A "TD" before the first "~~" ends the records read so far as any
     // epoch end does: they are decoded and sorted; as they stand in no
-    // epoch, nothing of them is placed.
+    // epoch, nothing of them is placed, and they are emptied.
     Epoch_frame frame = {true, false, false};
     Written_epochs written = {};
     Left_out left = {};
@@ -164,8 +164,10 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
             if (step.closed || header_now) fold_due = true;  // tables reordered or cleared
             if (header_now)
                 write_held();
-            else if (step.closed)
+            else if (step.closed && frame.started)
                 epoch_ended(ended_epoch_time, step.opened);
+            else if (step.closed)  // before the first "~~": no epoch, nothing to keep
+                clear_satellite_tables(CLEAR_EPOCH);
         }
         // A new epoch starts with nothing arrived; so does the time after
         // an epoch's end, and before the first epoch, which belong to none.

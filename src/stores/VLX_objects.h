@@ -76,7 +76,8 @@ extern std::string ANT_NUM;
 extern const std::string version;  // the program's version, as the RINEX program line carries it
 extern char Aux_stage;             // 1 while the first pass runs, 0 afterwards
 // Set by the observation pass while the satellite tables hold a decoded
-// epoch that is not written yet (the first epoch waits for the header).
+// epoch that is not written yet (the first epoch to be written waits for
+// the header).
 extern bool Epoch_held;
 
 // ------------------------------------------------------- header strings

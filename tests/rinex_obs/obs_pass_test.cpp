@@ -522,6 +522,12 @@ TEST(ObsPass, EpochsAndLinesWithoutAFittingListOrKnownSlotAreLeftOutAndCounted) 
              "    0.0000000", "    3.0000000", said(0, 2, 0)},
             {"GLONASS before any slots", without_msg(glonass_epoch(0, with_end), glo_slots) + glonass_epoch(1, with_end),
              {"10 30  0.0000000  0  0", "10 30  1.0000000  0  1"}, "    0.0000000", "    1.0000000", said(0, 1, 0)},
+            // What comes before the first "~~" stands in no epoch: its
+            // "TD" ends none, while the list holds for the first epoch.
+            {"a list and an end before the first epoch",
+             gps_list + frame("TD", vlxlog::zeros(3)) + without_msg(gps_epoch(0, with_end), gps_list) +
+                 gps_epoch(1, with_end),
+             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2"}, "    0.0000000", "    1.0000000", ""},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (with_end ? ", TD" : ", no TD"));
@@ -538,5 +544,12 @@ TEST(ObsPass, EpochsAndLinesWithoutAFittingListOrKnownSlotAreLeftOutAndCounted) 
                       std::string::npos);
             EXPECT_EQ(out, c.said.empty() ? "" : c.said + "\n");
         }
+        // No epoch written: no header either, as for a log without epochs.
+        testing::internal::CaptureStdout();
+        const std::string text =
+            convert(without_msg(gps_epoch(0, with_end), gps_list) + without_msg(gps_epoch(1, with_end), gps_list), 4.0,
+                    0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), said(2, 0, 0) + "\n");
+        EXPECT_EQ(text, "");
     }
 }
