@@ -368,7 +368,8 @@ TEST(ObsMissingMessages, FirstEpochsBeforeAnyList) {
     ASSERT_EQ(run.obs.epochs.size(), 60u);
     EXPECT_EQ(run.obs.epochs[0].time.sec, rnxtext::instant(2024, 3, 15, 10, 1, 1).sec);
     const std::string text = convrun::converted_obs(log);
-    EXPECT_TRUE(convrun::has_lines(text, {"  2024     3    15    10     1    1.0000000     GPS         TIME OF FIRST OBS"}))
+    EXPECT_TRUE(
+        convrun::has_lines(text, {"  2024     3    15    10     1    1.0000000     GPS         TIME OF FIRST OBS"}))
         << text.substr(0, 2000);
 
     // Every second epoch from the first written one.

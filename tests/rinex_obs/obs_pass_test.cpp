@@ -509,7 +509,8 @@ TEST(ObsPass, EpochsAndLinesWithoutAFittingListOrKnownSlotAreLeftOutAndCounted) 
              {"10 30  0.0000000  0  1", "10 30  1.0000000  0  1", "10 30  2.0000000  0  1"}, "    0.0000000",
              "    2.0000000", ""},
             {"GLONASS slot byte 255",
-             glonass_epoch(0, with_end) + replaced(glonass_epoch(1, with_end), glo_slots, frame("NN", vlxlog::u8(255))) +
+             glonass_epoch(0, with_end) +
+                 replaced(glonass_epoch(1, with_end), glo_slots, frame("NN", vlxlog::u8(255))) +
                  glonass_epoch(2, with_end),
              {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  1"}, "    0.0000000",
              "    2.0000000", said(0, 1, 0)},
@@ -520,7 +521,8 @@ TEST(ObsPass, EpochsAndLinesWithoutAFittingListOrKnownSlotAreLeftOutAndCounted) 
              {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  0",
               "10 30  3.0000000  0  1"},
              "    0.0000000", "    3.0000000", said(0, 2, 0)},
-            {"GLONASS before any slots", without_msg(glonass_epoch(0, with_end), glo_slots) + glonass_epoch(1, with_end),
+            {"GLONASS before any slots",
+             without_msg(glonass_epoch(0, with_end), glo_slots) + glonass_epoch(1, with_end),
              {"10 30  0.0000000  0  0", "10 30  1.0000000  0  1"}, "    0.0000000", "    1.0000000", said(0, 1, 0)},
             // What comes before the first "~~" stands in no epoch: its
             // "TD" ends none, while the list holds for the first epoch.
