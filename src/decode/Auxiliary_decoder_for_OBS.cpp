@@ -20,9 +20,10 @@ struct Row {
 };
 
 // Identifier to decoder. The messages that open, date and end an epoch are
-// the epoch framer's (VLX_reader): the pass decodes them at its steps.
+// the epoch framer's (VLX_reader): the pass decodes them at its steps; the
+// GLONASS slots are paired at each epoch end, as in the observation pass.
 const Row rows[] = {
-    {"NN", decode_NN}, {"IU", decode_IU}, {"GE", decode_GE}, {"IE", decode_IE}, {"NU", decode_NU},
+    {"IU", decode_IU}, {"GE", decode_GE}, {"IE", decode_IE}, {"NU", decode_NU},
     {"UO", decode_UO}, {"IO", decode_IO}, {"II", decode_II}, {"CI", decode_CI}, {"NE", decode_NE},
     {"EN", decode_EN}, {"EU", decode_EU}, {"CN", decode_CN}, {"CU", decode_CU}, {"QE", decode_QE},
     {"QU", decode_QU}, {"QI", decode_QI}, {"WE", decode_WE}, {"WU", decode_WU},

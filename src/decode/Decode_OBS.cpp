@@ -10,7 +10,9 @@
 // An epoch's values come only from the messages of that epoch: a walk takes
 // the items that the epoch's own messages carried (the reader notes them,
 // stores/VLX_msgs.h), so a message that did not arrive writes nothing, and
-// the rest of its record, an earlier epoch's, is never read.
+// the rest of its record, an earlier epoch's, is never read. The items are
+// placed by the satellite list in force: the epoch's own "SX", or the last
+// one before it when the receiver sent none (it sends one when it changes).
 #include "decode/Decode_OBS.h"
 
 #include <algorithm>
@@ -301,12 +303,13 @@ uint32_t item_count(const ObsRow& r) {
 }
 
 // The items of a row that the epoch itself gave: those its message carried
-// in the epoch, matched to entries of the epoch's own "SX" list; for the
+// in the epoch, matched to entries of the "SX" list in force; for the
 // values that build on this epoch's receive-time reference ("rx") or
 // Doppler base ("DX"), only the entries that those carried too. The rest of
 // a record is an earlier epoch's.
 uint32_t given_items(const ObsRow& r) {
-    uint32_t n = std::min(arrived_items(EM_SX), arrived_items(r.arrival));
+    const uint32_t listed = SX_in_force.given ? SX_in_force.entries : 0;
+    uint32_t n = std::min(listed, arrived_items(r.arrival));
     if (r.kind == K_BAND_RANGE || r.kind == K_PHASE) n = std::min(n, arrived_items(EM_rx));
     if (r.kind == K_DOPPLER) n = std::min(n, arrived_items(EM_DX));
     return n;
@@ -435,6 +438,14 @@ const ObsRow row_3E = {three_E, EM_3E, I_U8, 184, K_SNR, 3, {SW, SW, SW, SW, SW,
 const ObsRow row_5E = {five_E, EM_5E, I_U8, 184, K_SNR, 4, {SW, SW, SW, SW, SW, SW, SW, SW}};
 const ObsRow row_lE = {l_E, EM_lE, I_U8, 184, K_SNR, 5, {SW, NO, NO, SW, SW, SW401, NO, NO}};
 
+// The rows whose message states its own item count (every one but "rx"
+// and the signal flags, which take the entry count of "SX").
+const ObsRow* const COUNTED_ROWS[] = {
+    &row_rc, &row_1r, &row_2r, &row_3r, &row_5r, &row_lr, &row_DX, &row_DC, &row_0d,
+    &row_1d, &row_2d, &row_3d, &row_5d, &row_ld, &row_cp, &row_1p, &row_2p, &row_3p,
+    &row_5p, &row_lp, &row_CE, &row_1E, &row_2E, &row_3E, &row_5E, &row_lE,
+};
+
 // Number of non-empty strings of a code table; BeiDou leaves out the fifth
 // strings of groups 0..5, which name phase-shift sets, not codes.
 int32_t count_codes(const std::string* codes, bool skip_fifth) {
@@ -447,6 +458,15 @@ int32_t count_codes(const std::string* codes, bool skip_fifth) {
 }
 
 }  // namespace
+
+bool epoch_list_fits() {
+    if (!SX_in_force.given) return false;
+    if (arrived(EM_SX)) return true;
+    const uint32_t entries = std::min<uint32_t>(SX_in_force.entries, OBS_MAX_ITEMS);
+    for (const ObsRow* r : COUNTED_ROWS)
+        if (arrived(r->arrival) && item_count(*r) != entries) return false;
+    return true;
+}
 
 void decode_FC() { walk(row_FC); }
 void decode_F1() { walk(row_F1); }

@@ -13,6 +13,14 @@ constexpr int SX_COUNT_AT = 364;
 // Items a raw observation record holds (and entries of "SX").
 constexpr uint32_t OBS_MAX_ITEMS = 180;
 
+// Whether the satellite list in force places the observation messages of
+// the epoch just read: a list has come in this pass, and either the epoch
+// brought its own, or each of its observation messages carries as many
+// items as that list has entries ("rx" and the signal flags take the
+// list's count). Another count means that the satellites changed and
+// their new list was lost: nothing of the epoch can be placed.
+bool epoch_list_fits();
+
 // Runs every observation decoder in the fixed order, completes the GLONASS
 // code table and counts the codes of each system into SYS_OBS_NUM.
 void decode_OBS();

@@ -166,16 +166,20 @@ void decode_PV() {
     APPR_POS_Z = rd_f64(PV, 16);
 }
 
-// GLONASS slots: the k-th GLONASS entry of "SX" (signed channel n) pairs
-// with byte k of "NN" (orbital slot s). A slot is given to a satellite only
-// by an "NN" and an "SX" of the same epoch, and only as far as that "NN"
-// reached: the observation pass pairs no other. The first pass (at each
-// "NN") pairs the rest too, as its signal inventory always has, without
-// giving them.
+// GLONASS slots: the k-th GLONASS entry of the "SX" in force (signed
+// channel n) pairs with byte k of the "NN" in force (orbital slot s), as
+// long as that "NN" holds a slot for every GLONASS entry of the list: one
+// with another count belongs to another list, and pairs nothing. A slot
+// byte of 0 or 255 names no slot; its satellite has none. Both passes pair
+// alike at each epoch end.
 void decode_NN() {
-    uint32_t count = rd_u32(SX, SX_COUNT_AT);
+    if (!SX_in_force.given || !NN_in_force.given) return;
+    uint32_t count = SX_in_force.entries;
     if (count > OBS_MAX_ITEMS) count = OBS_MAX_ITEMS;
-    const uint32_t given = arrived(EM_SX) ? arrived_items(EM_NN) : 0;
+    uint32_t glonass = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (SX[i] == SX_GLO) ++glonass;
+    if (glonass != NN_in_force.entries) return;
     int k = 0;
     int stored = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -183,17 +187,15 @@ void decode_NN() {
         // The record holds 24 slot bytes and the table 32 records: further
         // GLONASS entries have no slot.
         if (k >= NN_SLOTS || k >= GLO_SV_MAX) break;
-        const bool slot_given = static_cast<uint32_t>(k) < given;
-        if (!slot_given && !Aux_stage) break;
         const int32_t n = rd_i8(SX, SX_NUM_AT + static_cast<int>(i));
         const uint8_t s = NN[k];
+        const bool known = s != 0 && s != 255;
 
         // Slot table: a known slot keeps its first channel; a new slot
-        // takes the first free pair (0 and 255 are never stored: 0 matches
-        // a free pair).
-        for (int j = 0; j < GLO_PAIRS; ++j) {
+        // takes the first free pair.
+        for (int j = 0; j < GLO_PAIRS && known; ++j) {
             if (GLO_SLOT_ARR[GLO_SLOT_AT + j] == s) break;
-            if (GLO_SLOT_ARR[GLO_SLOT_AT + j] == 0 && s < 255) {
+            if (GLO_SLOT_ARR[GLO_SLOT_AT + j] == 0) {
                 GLO_SLOT_ARR[GLO_SLOT_AT + j] = s;
                 GLO_SLOT_ARR[j] = n;
                 ++stored;
@@ -206,7 +208,7 @@ void decode_NN() {
         if (R.SV_num == 0 || R.SV_num == static_cast<uint32_t>(n)) {
             R.SV_num = static_cast<uint32_t>(n);
             R.glo_slot = s;
-            R.slot_given = slot_given;
+            R.slot_given = known;
         }
         ++k;
     }

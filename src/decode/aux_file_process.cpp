@@ -1,12 +1,13 @@
 // The first pass over the whole log: navigation data to its stores, the
 // first and last dates, the data interval, and the signal inventory of
 // every epoch; for RINEX 3.05 also what the observation file will store.
-// It also times the first epoch and the last epoch that the observation
-// pass will write, for the header and for a log whose first epochs come
-// before its first receiver date, times the reception of the ionosphere
-// and time-parameter messages (the epoch each stands in), and reports
-// every navigation store that had to drop records at its limit. It notes
-// the GLONASS satellites whose L3 comes from their code-division entries.
+// It also times the log's first epoch (for a log whose first epochs come
+// before its first receiver date) and the first and last epochs that the
+// observation pass will write (for the header and the long names), times
+// the reception of the ionosphere and time-parameter messages (the epoch
+// each stands in), and reports every navigation store that had to drop
+// records at its limit. It notes the GLONASS satellites whose L3 comes
+// from their code-division entries.
 #include "decode/aux_file_process.h"
 
 #include <iostream>
@@ -15,8 +16,10 @@
 #include "decode/Auxiliary_decoder_for_OBS.h"
 #include "decode/Decode_OBS.h"
 #include "decode/Decode_func.h"
+#include "decode/VLX_decode.h"
 #include "decode/VLX_reader.h"
 #include "decode/aux_decoder_func.h"
+#include "decode/epoch_keep.h"
 #include "decode/le_read.h"
 #include "rinex_obs/Rin_ODF_Data_record.h"
 #include "rinex_obs/Sat_type.h"
@@ -78,40 +81,39 @@ void each_reception(F f) {
 int process_aux_file(FILE* log) {
     wr_u32(RT, 0, 0);
     clear_arrivals();
+    clear_lists_in_force();
     Epoch_reading = Epoch_ms{};
     // A "TD" before the first "~~" ends no epoch of this pass.
     Epoch_frame frame = {false, false, false, false, false, false};
     Spacing_tally spacings = {};
 
-    // The epochs as the observation pass will time and keep them: the
-    // first one, then those on the requested grid from it that come after
-    // the last one kept (a repeated or out-of-order epoch is not written).
+    // The epochs as the observation pass will time and keep them (one rule
+    // for both passes, epoch_keep.h).
     const uint32_t interval_ms = requested_interval_ms(INTERVAL_Requested);
     Pass_clock clock = {{0, 0, false}, {0, 0, false}, false, false, 0};
     const Epoch_ms& epoch = clock.epoch;
     long epochs = 0;
-    Epoch_first_obs = Epoch_last_obs = epoch;
-    bool any_written = false;  // an epoch record so far (Epoch_last_obs is the last one)
+    Epoch_log_first = Epoch_first_obs = Epoch_last_obs = epoch;
+    Written_epochs written = {false, epoch, epoch};
     const bool survey = Rinex_Ver < 4.0;
     clear_stored_survey();
     clear_glonass_l3_sources();
     // Runs before the epoch's tables are emptied. The header names the
-    // first epoch as the first observation and counts the grid from it; an
-    // epoch without its own satellite list gets no record.
+    // first and last written epochs as its first and last observations.
     auto epoch_ends = [&]() {
-        if (epochs == 1) Epoch_first_obs = Epoch_last_obs = epoch;
-        const bool kept = on_grid(true, Epoch_first_obs.ms, epoch.ms, interval_ms) &&
-                          (!any_written || epoch_after(epoch, Epoch_last_obs));
-        if (!kept || !arrived(EM_SX)) return;
-        Epoch_last_obs = epoch;
-        any_written = true;
+        if (epochs == 1) Epoch_log_first = epoch;
+        if (epoch_fate(written, epoch, interval_ms) != EPOCH_WRITTEN) return;
+        note_written(written, epoch);
+        Epoch_first_obs = written.first;
+        Epoch_last_obs = written.last;
         note_glonass_l3_sources();
         if (survey) survey_epoch();
     };
-    // The records read until now end: their signal flags go to the
-    // inventory, the epoch (when one ends) is timed and surveyed, and the
-    // tables are emptied for the next one.
+    // The records read until now end: the GLONASS slots of an epoch that
+    // ends are paired, the signal flags go to the inventory, the epoch is
+    // timed and surveyed, and the tables are emptied for the next one.
     auto records_end = [&](bool epoch_closed) {
+        if (epoch_closed) decode_NN();
         decode_OBS_aux();
         if (epoch_closed) epoch_ends();
         finalize_aux_observation_epoch();
@@ -124,8 +126,11 @@ int process_aux_file(FILE* log) {
         const Epoch_ms before = epoch;
         if (take(clock) && !before.dated) {
             const int64_t shift = epoch.day - before.day;
+            date_afterwards(Epoch_log_first, shift);
             date_afterwards(Epoch_first_obs, shift);
             date_afterwards(Epoch_last_obs, shift);
+            date_afterwards(written.first, shift);
+            date_afterwards(written.last, shift);
             each_reception([shift](Epoch_ms& t) { date_afterwards(t, shift); });
         }
         Epoch_reading = epoch;

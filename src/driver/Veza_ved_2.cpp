@@ -136,7 +136,7 @@ int run(const argparse::ArgumentParser& parser) {
     if (read_failed) return fail("Cannot read the log " + filename);
     // Without a receiver date no epoch has a date to print; the first pass
     // dates the first epoch from any calendar date of the log.
-    if (!Epoch_first_obs.dated) return fail("No receiver date in the log");
+    if (!Epoch_log_first.dated) return fail("No receiver date in the log");
 
     // From here on the flag decoders no longer register codes and satellites.
     Aux_stage = 0;
@@ -158,9 +158,12 @@ int run(const argparse::ArgumentParser& parser) {
         try {
             // The span of the records that the observation file holds (its
             // first and last observation times), at the interval that its
-            // header names.
+            // header names; a file without records is named after the log's
+            // first epoch.
             const float interval = file_interval();
-            const RCV_Epoch first = long_name_date(Epoch_first_obs), last = long_name_date(Epoch_last_obs);
+            const bool records = Epoch_first_obs.dated;
+            const RCV_Epoch first = long_name_date(records ? Epoch_first_obs : Epoch_log_first),
+                            last = long_name_date(records ? Epoch_last_obs : Epoch_log_first);
             int lt[4] = {0, 0, 0, 0};
             get_RINEX_long_file_name_time(first.v, lt);
             const std::string freq = make_RINEX_data_freq(interval);

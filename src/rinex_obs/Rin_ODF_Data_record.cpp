@@ -365,7 +365,7 @@ int unslotted_glonass_lines() {
     int n = 0;
     for (int i = 0; i < x.records; ++i) {
         const SV_data& r = x.table[i];
-        if (!r.slot_given && hasOutputObservation(r, x.letter, x.line_groups, b.extendedSlots, x.codes)) ++n;
+        if (satellite_key(r, x) == 0 && hasOutputObservation(r, x.letter, x.line_groups, b.extendedSlots, x.codes)) ++n;
     }
     return n;
 }

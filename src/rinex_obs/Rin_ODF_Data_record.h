@@ -36,8 +36,9 @@ int countBdsSatelliteBlock(const SV_data* table, int records);
 // system that is on is noted; the header keeps those that the file prints.
 void survey_data_record();
 // The GLONASS satellites of the epoch that would get a line but have no
-// slot of the epoch's own (its "NN" did not give one): they get none, as a
-// channel alone may name two satellites.
+// known slot (none in force that fits the satellite list, or a slot byte
+// that names none): they get none, as a channel alone may name two
+// satellites.
 int unslotted_glonass_lines();
 // Bit c set when the file prints column c of a system's satellite lines
 // (system-index order); 0 when it prints no lines of that system.

@@ -1,11 +1,11 @@
 // The observation pass: the second pass over the log. It frames the
-// epochs, has each one decoded into the satellite tables, writes the header
-// once (after the first epoch: at the second "~~", or at the end of a log
-// of one epoch) and one record per epoch on the requested interval grid.
-// An epoch holds only what its own messages gave: one without its own
-// satellite list is not written, nor is a GLONASS satellite without a slot
-// of the epoch's own (nor the code-division entries of its slot); the pass
-// ends with one line that counts them.
+// epochs, has each one decoded into the satellite tables, and writes one
+// record per epoch that the file holds (epoch_keep.h: on the requested
+// grid from the first written epoch, after the last written one, and
+// placed by a satellite list that fits it), the header just before the
+// first record. A GLONASS satellite without a known slot gets no line
+// (nor the code-division entries of its slot).
+// The pass ends with one line that counts what it left out.
 #include "rinex_obs/Rinex_File_maker.h"
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "decode/Decode_func.h"
 #include "decode/VLX_decode.h"
 #include "decode/VLX_reader.h"
+#include "decode/epoch_keep.h"
 #include "decode/le_read.h"
 #include "rinex_obs/Rin_ODF_Data_record.h"
 #include "rinex_obs/Rin_hwriter.h"
@@ -34,23 +35,28 @@ void fold_glonass() {
 }
 
 // The decoders of an epoch that ends: the GLONASS slots of its satellite
-// list, every observation decoder and the receiver clock offset. Whether
-// the epoch had its own satellite list, to place its observations by.
-bool decode_epoch() {
+// list, every observation decoder and the receiver clock offset.
+void decode_epoch() {
     decode_NN();
     decode_OBS();
     decode_TO();
-    return arrived(EM_SX);
 }
 
-// What the pass left out for want of the epoch's own "SX" or "NN", or of
-// a GLONASS entry to fold a code-division entry into, said in one line at
-// its end when anything was.
-void report_left_out(long epochs, long glonass_lines, long cdma_entries) {
-    if (epochs == 0 && glonass_lines == 0 && cdma_entries == 0) return;
-    std::cout << "Left out of the observation file: epochs without their own satellite list (\"SX\") " << epochs
-              << ", GLONASS satellite lines without their own slot (\"NN\") " << glonass_lines
-              << ", GLONASS code-division entries without a frequency-division entry of their slot " << cdma_entries
+// What the pass left out of the file, by cause.
+struct Left_out {
+    long unlisted;   // epochs without a satellite list in force that fits them
+    long glonass;    // GLONASS satellite lines without a known slot
+    long not_after;  // epochs at or before the last written (repeated or out of order)
+    long cdma;       // code-division entries without a GLONASS entry of their slot
+};
+
+// One line at the end of the pass when anything was left out.
+void report_left_out(const Left_out& n) {
+    if (n.unlisted == 0 && n.glonass == 0 && n.not_after == 0 && n.cdma == 0) return;
+    std::cout << "Left out of the observation file: epochs without a satellite list that fits them (\"SX\") "
+              << n.unlisted << ", GLONASS satellite lines without a known slot (\"NN\") " << n.glonass
+              << ", epochs not after the last written " << n.not_after
+              << ", GLONASS code-division entries without a frequency-division entry of their slot " << n.cdma
               << std::endl;
 }
 
@@ -62,47 +68,61 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     count_PM = 0;
     wr_u32(RT, 0, 0);
     clear_arrivals();
+    clear_lists_in_force();
 
     // The receiver time of the epoch being collected, from the day that the
-    // first pass found for the first epoch (the first epochs of a log may
-    // come before its first receiver date).
-    const Epoch_ms first_day = {Epoch_first_obs.day, 0, Epoch_first_obs.dated};
+    // first pass found for the log's first epoch (the first epochs of a log
+    // may come before its first receiver date).
+    const Epoch_ms first_day = {Epoch_log_first.day, 0, Epoch_log_first.dated};
     Pass_clock clock = {first_day, first_day, false, false, 0};
     const Epoch_ms& epoch_time = clock.epoch;
     // A "TD" before the first "~~" ends the records read so far as any
-    // epoch end does: they are decoded and sorted (no epoch is written
-    // before the header); as they stand in no epoch, nothing of them is
-    // placed.
+    // epoch end does: they are decoded and sorted; as they stand in no
+    // epoch, nothing of them is placed, and they are emptied.
     Epoch_frame frame = {true, false, false, false, false, false};
-    bool header_due = false;       // the header is written at this message
-    bool header_fell_due = false;  // the header has fallen due once
-    Epoch_ms header_epoch = {};    // time of the epoch that the header precedes
-    float header_interval = 0.0f;
-    bool reference_set = false;    // the grid origin: the first written epoch
-    uint32_t reference = 0;
-    Epoch_ms last_written = {};    // RINEX epochs rise: none is written at or before it
-    bool any_written = false;
-    bool listed = false;           // the epoch decoded last had its own "SX"
-    long epochs_left_out = 0;      // epochs due to be written, without their own "SX"
-    long glonass_left_out = 0;     // GLONASS lines without a slot of the epoch's own
-    long cdma_left_out = 0;        // code-division entries without a GLONASS entry of their slot
-    // An epoch that has ended is written when it lies on the grid and comes
-    // after the last one written; a repeated or out-of-order epoch is not.
-    auto kept = [&](const Epoch_ms& t) {
-        return on_grid(reference_set, reference, t.ms, interval_ms) && (!any_written || epoch_after(t, last_written));
-    };
-    // An epoch without its own satellite list has no observation to place:
-    // it is not written (and sets no bound for the epochs after it).
+    Written_epochs written = {};
+    Left_out left = {};
+    // The first epoch to be written, ended by its "TD", waits in the tables
+    // for the header until the next "~~" (or the end of the log): the
+    // messages up to there still give the header its values.
+    bool held = false;
+    Epoch_ms held_time = {};
+
+    // The record of an epoch, the header first when none is written yet.
     auto write_epoch = [&](const Epoch_ms& t) {
-        if (!listed) {
-            ++epochs_left_out;
-            return;
+        epoch_fields(t, RCV_date);  // also the header's first observation time
+        if (!END_flag) {
+            float header_interval = file_interval();
+            Add_OBS_File_heading(obs, header_interval);
         }
-        glonass_left_out += unslotted_glonass_lines();
-        cdma_left_out += glcdma_entries_without_glonass_entry();
+        left.glonass += unslotted_glonass_lines();
+        left.cdma += glcdma_entries_without_glonass_entry();
         Add_data_record(obs, Epoch_flag);
-        last_written = t;
-        any_written = true;
+        note_written(written, t);
+    };
+    // An epoch that has ended, decoded and sorted: written, held for the
+    // header (`header_now`: not at a "~~"), or left out; then its tables
+    // are emptied unless held.
+    auto epoch_ended = [&](const Epoch_ms& t, bool header_now) {
+        switch (epoch_fate(written, t, interval_ms)) {
+            case EPOCH_WRITTEN:
+                if (!END_flag && !header_now) {
+                    held = true;
+                    held_time = t;
+                    return;
+                }
+                write_epoch(t);
+                break;
+            case EPOCH_UNLISTED: ++left.unlisted; break;
+            case EPOCH_NOT_AFTER: ++left.not_after; break;
+            case EPOCH_OFF_GRID: break;
+        }
+        clear_satellite_tables(CLEAR_EPOCH);
+    };
+    auto write_held = [&]() {
+        write_epoch(held_time);
+        held = false;
+        clear_satellite_tables(CLEAR_EPOCH);
     };
 
     // The code-division fold depends only on the tables, and applying it
@@ -111,23 +131,6 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     // tables: a decoder, an epoch close, a sort, a clear or the header.
     // Most messages do none of that.
     bool fold_due = true;
-
-    auto finish_epoch = [&]() {
-        clear_satellite_tables(CLEAR_EPOCH);
-        header_due = false;
-        reference_set = true;
-    };
-    // The header, then the record of the epoch that it precedes, which is
-    // the origin of the grid.
-    auto write_header_and_epoch = [&](const Epoch_ms& t) {
-        epoch_fields(t, RCV_date);  // also the header's first observation time
-        Add_OBS_File_heading(obs, header_interval);
-        if (END_flag) {
-            reference = t.ms;
-            write_epoch(t);
-        }
-        finish_epoch();
-    };
 
     while (!std::feof(log) && !std::ferror(log)) {  // a read error ends the pass too
         std::string id = VLXFileReader(log);
@@ -139,14 +142,13 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
         // and cleared), and decoding it again into sorted records would
         // hand items to the wrong satellites.
         if (step.closed) {
-            listed = decode_epoch();
+            decode_epoch();
             fold_due = true;
         }
 
-        // The first epoch waits in the tables for the header from its close
-        // to the next "~~" (or the end of the log); a receiver-name message
-        // must not empty them.
-        Epoch_held = frame.started && frame.closed && !END_flag;
+        // An epoch held for the header must not be emptied by a
+        // receiver-name message.
+        Epoch_held = held;
         if (decode_vlx(id)) fold_due = true;
         Epoch_held = false;
         if (step.dated || step.held) decode_RD();
@@ -157,15 +159,6 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
         // epoch opened by the previous "~~", a "TD" the current one.
         const Epoch_ms ended_epoch_time = epoch_time;
         if (step.opened) {
-            // The header falls due at the second "~~", after the first
-            // epoch, whatever its time of day (a log may cross midnight
-            // right there).
-            if (!header_fell_due && !step.first) {
-                header_due = true;
-                header_fell_due = true;
-                header_interval = file_interval();
-                header_epoch = epoch_time;
-            }
             pass_clock_tick(clock, rd_u32(RT, 0));
             // A date sent before the epoch's time dates the epoch it opens.
             if (step.settled) pass_clock_settle(clock);
@@ -177,17 +170,14 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
                 fold_due = false;
             }
             if (step.closed) sort_SV_arr();
-            if (step.closed || header_due) fold_due = true;  // tables reordered or cleared
-            if (header_due) {
-                write_header_and_epoch(header_epoch);
-            } else if (END_flag && step.closed) {
-                if (!reference_set) reference = ended_epoch_time.ms;
-                if (kept(ended_epoch_time)) {
-                    epoch_fields(ended_epoch_time, RCV_date);
-                    write_epoch(ended_epoch_time);
-                }
-                finish_epoch();
-            }
+            const bool header_now = held && step.opened;  // a held epoch is closed: no "~~" closes another
+            if (step.closed || header_now) fold_due = true;  // tables reordered or cleared
+            if (header_now)
+                write_held();
+            else if (step.closed && frame.started)
+                epoch_ended(ended_epoch_time, step.opened);
+            else if (step.closed)  // before the first "~~": no epoch, nothing to keep
+                clear_satellite_tables(CLEAR_EPOCH);
         }
         // A new epoch starts with nothing arrived; so does the time after
         // an epoch's end, and before the first epoch, which belong to none.
@@ -195,29 +185,21 @@ int ObservationFileMaker(std::ofstream& obs, FILE* log) {
     }
 
     // The end of the log ends the epoch still open (the last epoch of a log
-    // without a closing "TD"), as a "~~" would.
+    // without a closing "TD"), as a "~~" would, and brings the header of an
+    // epoch held for it.
     const bool ended_at_log_end = frame_log_end(frame);
     if (!obs.is_open() || !frame.started) return 1;  // no epoch: no header either
-    if (ended_at_log_end) {
-        listed = decode_epoch();
+    if (held) {
+        // Ended by "TD", decoded and sorted there; the fold runs once more
+        // on the sorted tables, as at a next "~~".
+        if (fold_due) fold_glonass();
+        write_held();
+    } else if (ended_at_log_end) {
+        decode_epoch();
         fold_glonass();
         sort_SV_arr();
+        epoch_ended(epoch_time, true);
     }
-    if (!END_flag) {
-        // A log of one epoch: no second "~~" brought the header, so it
-        // comes here with the epoch's record, ended by "TD" or by the log's
-        // end. An epoch ended by "TD" was decoded and sorted there; the
-        // fold runs once more on the sorted tables, as at a next "~~".
-        if (!ended_at_log_end && fold_due) fold_glonass();
-        header_interval = file_interval();
-        write_header_and_epoch(epoch_time);
-    } else if (ended_at_log_end) {
-        if (kept(epoch_time)) {
-            epoch_fields(epoch_time, RCV_date);
-            write_epoch(epoch_time);
-        }
-        finish_epoch();
-    }
-    report_left_out(epochs_left_out, glonass_left_out, cdma_left_out);
+    report_left_out(left);
     return 1;
 }

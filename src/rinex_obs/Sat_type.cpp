@@ -94,10 +94,9 @@ int slot_of_cdma_record(const SV_data& c) {
 
 void fold_GLCDMA_observations() {
     // A code-division record belongs to the GLONASS record whose slot is
-    // its slot_of_cdma_record (a record without a slot of the epoch's own
-    // has none); when several match, the last one wins. So the last record
-    // of each slot is all that is needed (this runs on every message of
-    // the pass).
+    // its slot_of_cdma_record (a record without a known slot has none);
+    // when several match, the last one wins. So the last record of each
+    // slot is all that is needed (this runs on every message of the pass).
     int last_of_slot[GLO_CDMA_SLOTS];
     for (int& j : last_of_slot) j = -1;
     for (int j = 0; j < GLCDMA_FOLDED_RECORDS; ++j) {

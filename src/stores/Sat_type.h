@@ -244,7 +244,7 @@ constexpr Bds_band2_codes bds_band2_codes(uint32_t sv) {
 
 // The key that identifies a record's satellite within its system, as
 // printed after the letter; 0 when the record stands for no satellite
-// (a GLONASS record stands for one only with a slot of the epoch's own).
+// (a GLONASS record stands for one only with a known slot).
 inline uint32_t satellite_key(const SV_data& r, const Sat_system& s) {
     if (s.by_slot && !r.slot_given) return 0;
     const uint32_t n = s.by_slot ? r.glo_slot : r.SV_num;

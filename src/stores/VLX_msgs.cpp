@@ -39,6 +39,7 @@ uint32_t count_PM;
 
 uint64_t Epoch_arrived;
 uint16_t Epoch_items[EPOCH_MESSAGES];
+List_in_force SX_in_force, NN_in_force;
 
 namespace {
 
@@ -81,4 +82,5 @@ void reset_message_records() {
     time_tag = 0;
     count_PM = 0;
     clear_arrivals();
+    clear_lists_in_force();
 }

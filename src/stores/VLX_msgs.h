@@ -65,9 +65,25 @@ enum Epoch_message : uint8_t {
 static_assert(EPOCH_MESSAGES <= 64, "one bit per message");
 extern uint64_t Epoch_arrived;                     // bit m: message m arrived in the epoch
 extern uint16_t Epoch_items[EPOCH_MESSAGES];       // what it carried; read only while its bit is set
+// The satellite list and the GLONASS slots in force. A receiver may send
+// "SX" and "NN" only when they change: each list holds from its arrival
+// until the next one of the same pass, over the epochs without one. Its
+// body stays in the raw record (only another message of its identifier
+// overwrites it); its whole entries are kept here, as the record's count
+// also names entries of a message cut short. Each pass starts without
+// any (the records still hold the other pass's last lists).
+struct List_in_force {
+    bool given;        // one has arrived in this pass
+    uint16_t entries;  // its whole entries ("NN": slot bytes)
+};
+extern List_in_force SX_in_force, NN_in_force;
+inline void clear_lists_in_force() { SX_in_force = NN_in_force = List_in_force{}; }
+
 inline void note_arrival(int m, uint32_t items) {
     Epoch_arrived |= uint64_t{1} << m;
     Epoch_items[m] = static_cast<uint16_t>(items > 0xFFFF ? 0xFFFF : items);
+    if (m == EM_SX) SX_in_force = {true, Epoch_items[m]};
+    if (m == EM_NN) NN_in_force = {true, Epoch_items[m]};
 }
 inline bool arrived(int m) { return (Epoch_arrived >> m) & 1; }
 // The items message m carried in the epoch, 0 when it did not arrive.

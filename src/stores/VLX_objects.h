@@ -59,8 +59,11 @@ struct Spacing_tally {
     int64_t steps[SPACING_SLOTS];
     int used;
 };
-extern Epoch_ms Epoch_first_obs;  // the first epoch of the log (first pass)
-extern Epoch_ms Epoch_last_obs;   // the last epoch record of the observation file (first pass)
+extern Epoch_ms Epoch_log_first;  // the first epoch of the log (first pass)
+// The first and last epoch records of the observation file (first pass);
+// both undated when it holds none.
+extern Epoch_ms Epoch_first_obs;
+extern Epoch_ms Epoch_last_obs;
 // The epoch in which the message being read stands (first pass): the time
 // of the latest "~~" read, on its receiver date. The time-parameter
 // decoders stamp their records with it as the time of reception; the
@@ -87,7 +90,8 @@ extern std::string ANT_NUM;
 extern const std::string version;  // the program's version, as the RINEX program line carries it
 extern char Aux_stage;             // 1 while the first pass runs, 0 afterwards
 // Set by the observation pass while the satellite tables hold a decoded
-// epoch that is not written yet (the first epoch waits for the header).
+// epoch that is not written yet (the first epoch to be written waits for
+// the header).
 extern bool Epoch_held;
 
 // ------------------------------------------------------- header strings

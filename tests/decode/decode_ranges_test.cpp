@@ -108,7 +108,7 @@ TEST(ObservationWalk, ShortMessageAppliesToTheFirstEntriesOnly) {
 // arrive writes nothing (its record still holds the last epoch's body), a
 // message with fewer items than the list covers only its first entries,
 // values built on "rx" or "DX" need those of the epoch too, and without its
-// own "SX" the epoch places nothing at all.
+// own "SX" the list of the epoch before places them.
 TEST(ObservationWalk, OnlyTheEpochsOwnItems) {
     struct Message {
         const char* id;
@@ -158,7 +158,7 @@ TEST(ObservationWalk, OnlyTheEpochsOwnItems) {
         {"CE", false, {{0, 0, SLOT_HAS_SNR}, {1, 0, SLOT_HAS_SNR}}},
         {"1E", true, {{1, 1, SLOT_HAS_SNR}}},
         {"SX", true, {{1, 0, ALL}, {1, 1, ALL}}},
-        {"SX", false, {{0, 0, ALL}, {0, 1, ALL}, {1, 0, ALL}, {1, 1, ALL}}},
+        {"SX", false, {}},  // the list of the epoch before is in force
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + (c.one ? " with one item" : " missing"));
@@ -172,6 +172,39 @@ TEST(ObservationWalk, OnlyTheEpochsOwnItems) {
                     if (m.record == k && m.slot == slot) want &= ~m.bits;
                 EXPECT_EQ(GPS_SVs[k].flags[slot] & ALL, want) << "record " << k << " slot " << slot;
             }
+    }
+}
+
+// An epoch without its own satellite list is placed by the list in force
+// only when each of its observation messages carries as many items as that
+// list has entries ("rx" and the signal flags take the list's count, and
+// state none of their own); another count means that the list changed and
+// was lost. A pass starts without a list, whatever the records hold.
+TEST(ObservationWalk, ListInForceFitsTheEpoch) {
+    const std::string two = sx({{SX_GPS, 5}, {SX_GPS, 7}});
+    struct Case {
+        const char* what;
+        std::string epoch;
+        bool new_pass;  // the lists of the epoch before belong to another pass
+        bool fits;
+    };
+    const Case cases[] = {
+        {"its own list", two + frame("CE", items8({1, 2, 3})), false, true},
+        {"the list before, as many items", frame("CE", items8({1, 2})) + frame("1p", items32({1, 2})), false, true},
+        {"no observation message", "", false, true},
+        {"one item more", frame("CE", items8({1, 2})) + frame("1p", items32({1, 2, 3})), false, false},
+        {"one item less", frame("2d", items16({1})), false, false},
+        {"rx and flags of another count", frame("rx", items32({1, 2, 3})) + frame("FC", items16({0x40})), false,
+         true},
+        {"no list in this pass", frame("CE", items8({1, 2})), true, false},
+        {"a list of this pass", two + frame("CE", items8({1, 2})), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        epoch(two + frame("CE", items8({1, 2})));  // the epoch before
+        if (c.new_pass) clear_lists_in_force();
+        epoch(c.epoch);
+        EXPECT_EQ(epoch_list_fits(), c.fits);
     }
 }
 

@@ -224,52 +224,73 @@ TEST(GlonassSlots, PairsAndRecords) {
     EXPECT_EQ(GLO_SLOT_ARR[1], 4);
 }
 
-// A slot names a satellite only in the epoch whose own "NN" and "SX" gave
-// it, as far as that "NN" reached: the observation pass pairs no other
-// entry; the first pass (at each "NN") pairs the rest from the record as
-// its signal inventory always has, without giving them.
-TEST(GlonassSlots, GivenOnlyByTheEpochsOwnSlotList) {
+// The k-th GLONASS entry of the satellite list in force takes byte k of
+// the slot list in force, each the last of its kind in the pass (a
+// receiver sends a list when it changes), as long as that slot list has a
+// byte for every GLONASS entry: one of another count belongs to another
+// list and pairs nothing. A slot byte of 0 or 255 names no slot. Both
+// passes pair alike.
+TEST(GlonassSlots, GivenByTheListsInForce) {
     const std::string two = frame("SX", sx_payload({{2, 1}, {2, static_cast<uint8_t>(-2)}}));
     struct Case {
         const char* what;
         std::string epoch;
-        char first_pass;
-        uint32_t num1, slot1;  // the second GLONASS record (0: not paired)
+        bool lists_of_the_pass;  // the earlier epoch's lists are in force (else only in the records)
+        uint32_t num1, slot1;    // the second GLONASS record (0: not paired)
         bool given0, given1;
     };
     const Case cases[] = {
-        {"both slots", two + frame("NN", items8({4, 9})), 0, static_cast<uint32_t>(-2), 9, true, true},
-        {"one slot", two + frame("NN", items8({4})), 0, 0, 0, true, false},
-        {"no slot list", two, 0, 0, 0, false, false},
-        {"no satellite list", frame("NN", items8({4, 9})), 0, 0, 0, false, false},
-        {"first pass, one slot", two + frame("NN", items8({4})), 1, static_cast<uint32_t>(-2), 7, true, false},
+        {"both slots", two + frame("NN", items8({4, 9})), true, static_cast<uint32_t>(-2), 9, true, true},
+        {"one slot for two entries", two + frame("NN", items8({4})), true, 0, 0, false, false},
+        {"no slot list: the one before", two, true, static_cast<uint32_t>(-2), 7, true, true},
+        {"no satellite list: the one before", frame("NN", items8({4, 9})), true, static_cast<uint32_t>(-2), 9, true,
+         true},
+        {"no lists: the ones before", "", true, static_cast<uint32_t>(-2), 7, true, true},
+        {"slot byte 255", two + frame("NN", items8({4, 255})), true, static_cast<uint32_t>(-2), 255, true, false},
+        {"slot byte 0", two + frame("NN", items8({0, 9})), true, static_cast<uint32_t>(-2), 9, false, true},
+        {"no lists in this pass", "", false, 0, 0, false, false},
+        {"a slot list only in this pass", frame("NN", items8({4, 9})), false, 0, 0, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        feed(two + frame("NN", items8({3, 7})));  // an earlier epoch's lists stay in the records
-        for (SV_data& r : GLO_SVs) r.clear_SV();
-        clear_arrivals();
-        feed(c.epoch);
-        Aux_stage = c.first_pass;
-        decode_NN();
-        EXPECT_EQ(GLO_SVs[0].slot_given, c.given0);
-        EXPECT_EQ(GLO_SVs[1].slot_given, c.given1);
-        EXPECT_EQ(GLO_SVs[1].SV_num, c.num1);
-        if (c.num1 != 0) {  // unpaired, it keeps an old one
-            EXPECT_EQ(GLO_SVs[1].glo_slot, c.slot1);
+    for (char first_pass : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (first_pass ? ", first pass" : ""));
+            feed(two + frame("NN", items8({3, 7})));  // an earlier epoch's lists
+            if (!c.lists_of_the_pass) clear_lists_in_force();
+            for (SV_data& r : GLO_SVs) r.clear_SV();
+            clear_arrivals();
+            feed(c.epoch);
+            Aux_stage = first_pass;
+            decode_NN();
+            EXPECT_EQ(GLO_SVs[0].slot_given, c.given0);
+            EXPECT_EQ(GLO_SVs[1].slot_given, c.given1);
+            EXPECT_EQ(GLO_SVs[1].SV_num, c.num1);
+            if (c.num1 != 0) {  // unpaired, it keeps an old one
+                EXPECT_EQ(GLO_SVs[1].glo_slot, c.slot1);
+            }
         }
     }
+    for (int j = 0; j < 32; ++j) EXPECT_NE(GLO_SLOT_ARR[60 + j], 255) << "255 names no slot";
 }
 
+// The slot record holds 24 bytes and the satellite table 32 records: a list
+// of 24 GLONASS entries is paired whole; one of more has more entries than
+// any slot list holds, and none is paired.
 TEST(GlonassSlots, LongListIsBoundedBySlotBytesAndRecords) {
-    std::string sx;
-    for (int i = 0; i < 40; ++i) sx += u8(2) + u8(static_cast<uint8_t>(i + 1));
-    std::string nn;
-    for (int i = 0; i < 23; ++i) nn += u8(static_cast<uint8_t>(i + 1));
-    second_pass(frame("SX", sx) + frame("NN", nn));
-    decode_NN();
-    EXPECT_EQ(GLO_SLOT_ARR[59], 23);
-    for (int k = 0; k < GLO_SV_MAX; ++k) EXPECT_EQ(GLO_SVs[k].SV_num, k < 24 ? static_cast<uint32_t>(k + 1) : 0u);
+    for (int entries : {24, 40}) {
+        SCOPED_TRACE(entries);
+        reset_stores();
+        std::string sx, nn;
+        for (int i = 0; i < entries; ++i) {
+            sx += u8(2) + u8(static_cast<uint8_t>(i + 1));
+            nn += u8(static_cast<uint8_t>(i + 1));
+        }
+        second_pass(frame("SX", sx) + frame("NN", nn));
+        decode_NN();
+        const int paired = entries <= 24 ? entries : 0;
+        EXPECT_EQ(GLO_SLOT_ARR[59], paired);
+        for (int k = 0; k < GLO_SV_MAX; ++k)
+            EXPECT_EQ(GLO_SVs[k].SV_num, k < paired ? static_cast<uint32_t>(k + 1) : 0u) << k;
+    }
 }
 
 TEST(SecondPassDispatch, TDEndsTheEpoch) {

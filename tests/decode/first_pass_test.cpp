@@ -89,7 +89,7 @@ TEST(FirstPass, FirstAndLastDates) {
 // date are dated from it (back over a midnight), "-p" keeps the last epoch
 // on its grid, a repeated "TD" ends no epoch, a repeated or out-of-order
 // last epoch is not the last one written and moves no later epoch a day,
-// an epoch without its own satellite list has no record.
+// an epoch that no satellite list in force places has no record.
 TEST(FirstPass, FirstAndLastEpochRecords) {
     const int64_t MAR15 = days_from_civil(2024, 3, 15);
     struct Case {
@@ -147,11 +147,25 @@ TEST(FirstPass, FirstAndLastEpochRecords) {
         {"out of order across a midnight", listed_epoch(86399800) + listed_epoch(100) + listed_epoch(86399900) +
                                                listed_epoch(200) + receiver_date(2024, 3, 16),
          0, {MAR15, 86399800, true}, {MAR15 + 1, 200, true}},
-        // The header still names the first epoch; the last record is that
-        // of the last epoch with a list, which bounds no epoch after it.
-        {"epochs without a satellite list", receiver_date(2024, 3, 15) + epoch_time(1000) + listed_epoch(2000) +
-                                                epoch_time(3000) + listed_epoch(2500) + epoch_time(4000),
-         0, {MAR15, 1000, true}, {MAR15, 2500, true}},
+        // An epoch before the first satellite list has no record; a later
+        // one without its own is placed by the list before it.
+        {"epochs without their own satellite list", receiver_date(2024, 3, 15) + epoch_time(1000) +
+                                                        listed_epoch(2000) + epoch_time(3000) + listed_epoch(2500) +
+                                                        epoch_time(4000),
+         0, {MAR15, 2000, true}, {MAR15, 4000, true}},
+        // The grid counts from the first written epoch.
+        {"grid of -p from the first written epoch", [] {
+             std::string l = receiver_date(2024, 3, 15) + epoch_time(0);
+             for (uint32_t t = 1000; t <= 6000; t += 1000) l += listed_epoch(t);
+             return l;
+         }(),
+         2, {MAR15, 1000, true}, {MAR15, 5000, true}},
+        // Messages of another count than the list in force: the list was
+        // lost, no record.
+        {"a satellite list lost", receiver_date(2024, 3, 15) + epoch_time(1000) + frame("SX", u8(1) + u8(5)) +
+                                      fc_on(1) + frame("CE", u8(100)) + epoch_time(2000) + fc_on(2) +
+                                      frame("CE", u8(100)) + epoch_time(3000) + frame("CE", u8(100) + u8(90)),
+         0, {MAR15, 1000, true}, {MAR15, 2000, true}},
     };
     for (const Case& c : cases) {
         INTERVAL_Requested = c.period;

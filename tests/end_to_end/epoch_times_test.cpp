@@ -22,7 +22,8 @@
 // Whole logs from the simulator, converted end to end: every epoch line,
 // the header's first and last observation times and, with long names, the
 // observation file's name, against the times at which the simulator wrote
-// the epochs. A log without any receiver date is not converted.
+// the epochs; an epoch written again is left out and counted. A log
+// without any receiver date is not converted.
 
 namespace {
 
@@ -261,5 +262,15 @@ TEST(EpochTimesEndToEnd, EveryRateWithAndWithoutReceiverDates) {
         if (c.interval) {
             EXPECT_EQ(got.interval, c.interval);
         }
+        // The epoch written once more (on the grid in every case) is left
+        // out, and counted.
+        std::string left_out;
+        for (const std::string& l : testfiles::lines_of(got.run.out))
+            if (l.rfind("Left out of the observation file: ", 0) == 0) left_out = l;
+        EXPECT_EQ(left_out, c.again_after < 0 ? ""
+                                              : "Left out of the observation file: epochs without a satellite list "
+                                                "that fits them (\"SX\") 0, GLONASS satellite lines without a known "
+                                                "slot (\"NN\") 0, epochs not after the last written 1, GLONASS code-division "
+                                                 "entries without a frequency-division entry of their slot 0");
     }
 }

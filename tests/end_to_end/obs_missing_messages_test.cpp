@@ -2,11 +2,15 @@
 // as a receiver that logs some messages at a lower rate, or loses one now
 // and then, writes them: every value of every epoch is the value of the
 // whole log or blank, and blank exactly where the epoch's own message (or
-// the "rx" or "DX" that the value builds on) was missing. An epoch without
-// its own satellite list is not written, nor is a GLONASS satellite
-// without its own slot (nor its code-division entry), and the run counts
-// them; an epoch without its own clock offset shows 0. A log cut inside
-// its last epoch writes that epoch with what arrived.
+// the "rx" or "DX" that the value builds on) was missing. The satellite
+// list ("SX") and the GLONASS slots ("NN") hold until the next ones: an
+// epoch without its own list is written by the list before when that is
+// the same, and left out (and counted) when there is none before it; so is
+// a GLONASS line without its slot list (nor its code-division entry). An epoch without its own clock
+// offset shows 0. A log cut inside its last epoch writes that epoch with
+// what arrived. A log that sends its lists only when they change gives the
+// file of one that sends them in every epoch; the epochs before its first
+// list are left out, and the file starts at the first written one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/converter_run.h"
 #include "support/files.h"
 #include "support/log_walk.h"
 #include "support/rinex_text.h"
@@ -142,11 +147,11 @@ std::string left_out_line(const std::string& out) {
         if (l.rfind("Left out of the observation file: ", 0) == 0) return l;
     return "";
 }
-std::string left_out(long epochs, long glonass, long cdma) {
-    return "Left out of the observation file: epochs without their own satellite list (\"SX\") " +
-           std::to_string(epochs) + ", GLONASS satellite lines without their own slot (\"NN\") " +
-           std::to_string(glonass) + ", GLONASS code-division entries without a frequency-division entry of their slot " +
-           std::to_string(cdma);
+std::string left_out(long epochs, long glonass, long cdma = 0) {
+    return "Left out of the observation file: epochs without a satellite list that fits them (\"SX\") " +
+           std::to_string(epochs) + ", GLONASS satellite lines without a known slot (\"NN\") " +
+           std::to_string(glonass) + ", epochs not after the last written 0" +
+           ", GLONASS code-division entries without a frequency-division entry of their slot " + std::to_string(cdma);
 }
 
 // The GLONASS lines of an epoch that hold code-division signals of their
@@ -165,6 +170,19 @@ long code_division_lines(const rnxtext::ObsFile& f, const rnxtext::ObsEpoch& e) 
         n += cdma ? 1 : 0;
     }
     return n;
+}
+
+// The body of the message `id` of each epoch ("" where the epoch has none).
+std::vector<std::string> bodies_by_epoch(const std::string& log, const std::string& id) {
+    std::vector<logwalk::Msg> msgs;
+    std::string err;
+    EXPECT_TRUE(logwalk::walk(log, &msgs, &err)) << err;
+    std::vector<std::string> bodies;
+    for (const logwalk::Msg& m : msgs) {
+        if (m.id == "~~") bodies.emplace_back();
+        if (m.id == id && !bodies.empty()) bodies.back() = m.body;
+    }
+    return bodies;
 }
 
 }  // namespace
@@ -186,12 +204,31 @@ TEST(ObsMissingMessages, EveryValueTheWholeLogsOrBlankWhereItsMessageWasMissing)
     const Case cases[] = {
         {"CE", -1}, {"1d", -1}, {"rx", -1}, {"2p", -1}, {"DX", -1}, {"FC", -1}, {"5r", -1}, {"SX", -1},
         {"NN", -1}, {"TO", -1}, {"rx", 7},  {"CE", 12}, {"3E", 0},  {"SX", 9},  {"NN", 4},  {"TO", 19},
+        {"SX", 0},  {"NN", 0},
     };
     for (const Case& c : cases) {
         const std::string id = c.id;
         SCOPED_TRACE(id + (c.single < 0 ? " in every fifth epoch only" : " missing in epoch " +
                                                                              std::to_string(c.single)));
         auto missing = [&c](int epoch) { return c.single < 0 ? epoch % 5 != 0 : epoch == c.single; };
+        // A list taken out is lost where the list before it differs, or
+        // where none came before it. (Where the one before has as many
+        // entries, its loss could not be told: such a log tests nothing.)
+        std::vector<bool> lost(whole.obs.epochs.size(), false);
+        if (id == "SX" || id == "NN") {
+            const std::vector<std::string> own = bodies_by_epoch(log, id);
+            ASSERT_EQ(own.size(), lost.size());
+            const std::string* in_force = nullptr;
+            for (size_t k = 0; k < own.size(); ++k) {
+                if (!missing(static_cast<int>(k))) {
+                    in_force = &own[k];
+                    continue;
+                }
+                lost[k] = in_force == nullptr || *in_force != own[k];
+                ASSERT_TRUE(in_force == nullptr || in_force->size() != own[k].size() || *in_force == own[k])
+                    << "epoch " << k;
+            }
+        }
         const Converted thinned = convert(without(log, id, missing));
         EXPECT_EQ(thinned.obs.types, whole.obs.types);  // the header's types are those the log shows
         const Converted& reference = id == "DX" ? without_0d : whole;
@@ -203,7 +240,7 @@ TEST(ObsMissingMessages, EveryValueTheWholeLogsOrBlankWhereItsMessageWasMissing)
             const rnxtext::ObsEpoch& w = whole.obs.epochs[k];
             const bool gone = missing(static_cast<int>(k));
             const auto t_it = thinned_at.find(w.time);
-            if (id == "SX" && gone) {
+            if (id == "SX" && lost[k]) {
                 EXPECT_EQ(t_it, thinned_at.end()) << "epoch " << k;
                 ++epochs_left;
                 continue;
@@ -221,9 +258,9 @@ TEST(ObsMissingMessages, EveryValueTheWholeLogsOrBlankWhereItsMessageWasMissing)
             }
             // Without the epoch's slots, the code-division entries have
             // no GLONASS line to go to either.
-            if (id == "NN" && gone) cdma_left += code_division_lines(whole.obs, w);
+            if (id == "NN" && lost[k]) cdma_left += code_division_lines(whole.obs, w);
             for (const auto& [sat, values] : w.values) {
-                if (id == "NN" && gone && sat[0] == 'R') {
+                if (id == "NN" && lost[k] && sat[0] == 'R') {
                     EXPECT_FALSE(t.values.count(sat)) << sat << " in epoch " << k;
                     ++glonass_left;
                     continue;
@@ -293,4 +330,81 @@ TEST(ObsMissingMessages, LogCutInsideItsLastEpoch) {
             EXPECT_TRUE(same(t.values.at(sat)[j], want)) << sat << " " << types[j];
         }
     }
+}
+
+// A receiver set to send its satellite list and GLONASS slots only when
+// they change: over two and a half hours of every system, every epoch is
+// written, and the observation file is byte for byte that of the log that
+// sends both lists in every epoch, in every version.
+TEST(ObsMissingMessages, ListsSentOnlyWhenTheyChange) {
+    if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
+    const std::string dir = testfiles::temp_dir();
+    const runcmd::Result r = runcmd::run({VLXSIM_BIN, "-o", "s.vlx", "--epochs", "300", "--interval", "30", "--seed",
+                                          "3", "--start", "2024-03-15 10:00:00"},
+                                         dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log = testfiles::read_file(dir + "/s.vlx");
+    // Each list kept only where it differs from the one before.
+    std::string last_sx, last_nn;
+    long kept_sx = 0, kept_nn = 0;
+    const std::string thinned = logwalk::without(log, [&](int, const logwalk::Msg& m) {
+        std::string* last = m.id == "SX" ? &last_sx : m.id == "NN" ? &last_nn : nullptr;
+        if (last == nullptr) return false;
+        if (*last == m.body && !last->empty()) return true;
+        *last = m.body;
+        ++(m.id == "SX" ? kept_sx : kept_nn);
+        return false;
+    });
+    // The satellites change several times, but far from every epoch.
+    EXPECT_GT(kept_sx, 3);
+    EXPECT_LT(kept_sx, 150);
+    EXPECT_GT(kept_nn, 1);
+    EXPECT_LT(kept_nn, 150);
+
+    const Converted every = convert(log), changes = convert(thinned);
+    EXPECT_EQ(left_out_line(changes.out), "");
+    ASSERT_EQ(changes.obs.epochs.size(), 300u);
+    for (size_t k = 0; k < every.obs.epochs.size(); ++k)
+        EXPECT_TRUE(same_epoch(changes.obs.epochs[k], every.obs.epochs[k])) << "epoch " << k;
+    for (const char* version : {"3.05", "4.00", "4.01"})
+        EXPECT_EQ(convrun::converted_obs(thinned, {"-rv", version}), convrun::converted_obs(log, {"-rv", version}))
+            << version;
+}
+
+// The first epochs of a log come before its first satellite list: they are
+// left out and counted, and the file starts at the first epoch written:
+// its TIME OF FIRST OBS, the origin of the "-p" grid and the start time of
+// the long names.
+TEST(ObsMissingMessages, FirstEpochsBeforeAnyList) {
+    if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
+    const std::string dir = testfiles::temp_dir();
+    const runcmd::Result r = runcmd::run({VLXSIM_BIN, "-o", "s.vlx", "--epochs", "63", "--systems", "GR", "--seed",
+                                          "5", "--start", "2024-03-15 10:00:58"},
+                                         dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // No list in the epochs of 10:00:58, 10:00:59 and 10:01:00.
+    const std::string log = without(testfiles::read_file(dir + "/s.vlx"), "SX", [](int e) { return e < 3; });
+
+    const Converted run = convert(log);
+    EXPECT_EQ(left_out_line(run.out), left_out(3, 0));
+    ASSERT_EQ(run.obs.epochs.size(), 60u);
+    EXPECT_EQ(run.obs.epochs[0].time.sec, rnxtext::instant(2024, 3, 15, 10, 1, 1).sec);
+    const std::string text = convrun::converted_obs(log);
+    EXPECT_TRUE(
+        convrun::has_lines(text, {"  2024     3    15    10     1    1.0000000     GPS         TIME OF FIRST OBS"}))
+        << text.substr(0, 2000);
+
+    // Every second epoch from the first written one.
+    std::vector<std::string> times;
+    for (const std::string& l : testfiles::lines_of(convrun::converted_obs(log, {"-p", "2"})))
+        if (l.rfind("> ", 0) == 0) times.push_back(l.substr(13, 11));
+    ASSERT_EQ(times.size(), 30u);
+    EXPECT_EQ(std::vector<std::string>(times.begin(), times.begin() + 3),
+              (std::vector<std::string>{"10 01  1.00", "10 01  3.00", "10 01  5.00"}));
+
+    // The long names start at 10:01 and span the minute written.
+    const std::string ln_dir = testfiles::temp_dir();
+    const runcmd::Result ln = convrun::convert_in(ln_dir, log, {"-ln"});
+    EXPECT_EQ(ln.status, 0) << ln.out << ln.err;
+    EXPECT_TRUE(std::filesystem::exists(ln_dir + "/ZELK00USA_R_20240751001_01M_01S_MO.rnx")) << ln.out;
 }

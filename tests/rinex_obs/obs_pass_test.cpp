@@ -49,7 +49,7 @@ std::vector<uint32_t> every(uint32_t start_ms, uint32_t step_ms, int n) {
 // interval known.
 void fresh(int y, int mo, int d, int h, int mi, int s, float interval, double requested) {
     reset_stores();
-    Epoch_first_obs = {days_from_civil(y, mo, d), static_cast<uint32_t>(h * H_MS + mi * M_MS + s * S_MS), true};
+    Epoch_log_first = {days_from_civil(y, mo, d), static_cast<uint32_t>(h * H_MS + mi * M_MS + s * S_MS), true};
     RCV_date.v[EP_SYS] = 0;
     INTERVAL_Aux = interval;
     INTERVAL_Requested = requested;
@@ -476,57 +476,116 @@ TEST(ObsPass, CodeDivisionFoldOnlyWhileEnabled) {
     }
 }
 
-// An epoch without its own satellite list has no record: the header still
-// names the log's first epoch as its first observation, the last record's
-// as its last. A GLONASS satellite without its own slot has no line, nor
-// has the code-division entry that would go to it. The pass counts them in
-// one line at its end, and says nothing when it left nothing out.
-TEST(ObsPass, EpochsWithoutTheirOwnListOrSlotsAreLeftOutAndCounted) {
+// A satellite list and GLONASS slots hold until the next ones. An epoch
+// that no list in force places (none yet, or its messages carry another
+// number of items than the list has entries: its own list was lost) has no
+// record, nor has an epoch at or before the last written; a GLONASS
+// satellite without a known slot (none in force that fits, or a slot byte
+// of 255) has no line, nor has the code-division entry that would go to it. The header names the first and last written epochs;
+// the pass counts what it left out in one line at its end, and says nothing
+// when it left nothing out.
+TEST(ObsPass, EpochsAndLinesWithoutAFittingListOrKnownSlotAreLeftOutAndCounted) {
+    using vlxlog::frame;
     auto without_msg = [](std::string epoch, const std::string& msg) {
         return epoch.erase(epoch.find(msg), msg.size());
     };
-    const std::string gps_list = vlxlog::frame("SX", vlxlog::sx_payload({{1, 12}, {1, 5}}));
-    const std::string glo_slots = vlxlog::frame("NN", vlxlog::u8(9));
+    auto replaced = [](std::string epoch, const std::string& msg, const std::string& by) {
+        return epoch.replace(epoch.find(msg), msg.size(), by);
+    };
+    const std::string gps_list = frame("SX", vlxlog::sx_payload({{1, 12}, {1, 5}}));
+    const std::string glo_slots = frame("NN", vlxlog::u8(9));
+    auto said = [](long epochs, long glonass, long not_after, long cdma = 0) {
+        return "Left out of the observation file: epochs without a satellite list that fits them (\"SX\") " +
+               std::to_string(epochs) + ", GLONASS satellite lines without a known slot (\"NN\") " +
+               std::to_string(glonass) + ", epochs not after the last written " + std::to_string(not_after) +
+               ", GLONASS code-division entries without a frequency-division entry of their slot " +
+               std::to_string(cdma);
+    };
     struct Case {
         const char* what;
         std::string log;
         std::vector<std::string> written;  // epoch lines up to the satellite count
-        std::string last;                  // TIME OF LAST OBS, its seconds
+        std::string first, last;           // TIME OF FIRST OBS and TIME OF LAST OBS, their seconds
         std::string said;
     };
     for (bool with_end : {false, true}) {
+        // Epoch 3 with a third satellite in every message, its list lost.
+        std::string three = gps_epoch(3, with_end);
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {frame("FC", vlxlog::items16({0x40, 0x40})), frame("FC", vlxlog::items16({0x40, 0x40, 0x40}))},
+                 {frame("rx", vlxlog::items32({2000003, 1000003})),
+                  frame("rx", vlxlog::items32({2000003, 1000003, 1500003}))},
+                 {frame("cp", vlxlog::items32({300000, 100000})),
+                  frame("cp", vlxlog::items32({300000, 100000, 200000}))},
+                 {frame("CE", vlxlog::items8({150, 180})), frame("CE", vlxlog::items8({150, 180, 170}))}})
+            three = replaced(three, from, to);
+        three = without_msg(three, gps_list);
         const Case cases[] = {
             {"every list", gps_log(3, with_end),
-             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    2.0000000", ""},
-            {"the first and last without a list",
+             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    0.0000000",
+             "    2.0000000", ""},
+            {"the first before any list, the last by the list before it",
              without_msg(gps_epoch(0, with_end), gps_list) + gps_epoch(1, with_end) + gps_epoch(2, with_end) +
                  without_msg(gps_epoch(3, with_end), gps_list),
-             {"10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    2.0000000",
-             "Left out of the observation file: epochs without their own satellite list (\"SX\") 2, "
-             "GLONASS satellite lines without their own slot (\"NN\") 0, "
-             "GLONASS code-division entries without a frequency-division entry of their slot 0"},
-            {"GLONASS without its slots",
+             {"10 30  1.0000000  0  2", "10 30  2.0000000  0  2", "10 30  3.0000000  0  2"}, "    1.0000000",
+             "    3.0000000", said(1, 0, 0)},
+            {"a satellite more, its list lost", gps_log(3, with_end) + three + gps_epoch(4, with_end),
+             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2", "10 30  2.0000000  0  2",
+              "10 30  4.0000000  0  2"},
+             "    0.0000000", "    4.0000000", said(1, 0, 0)},
+            {"repeated and out of order",
+             gps_log(2, with_end) + gps_epoch(1, with_end) + gps_epoch(0, with_end) + gps_epoch(2, with_end),
+             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2", "10 30  2.0000000  0  2"}, "    0.0000000",
+             "    2.0000000", said(0, 0, 2)},
+            {"GLONASS slots by the list before",
              glonass_epoch(0, with_end) + without_msg(glonass_epoch(1, with_end), glo_slots) +
                  glonass_epoch(2, with_end),
-             {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  1"}, "    2.0000000",
-             "Left out of the observation file: epochs without their own satellite list (\"SX\") 0, "
-             "GLONASS satellite lines without their own slot (\"NN\") 1, "
-             "GLONASS code-division entries without a frequency-division entry of their slot 1"},
+             {"10 30  0.0000000  0  1", "10 30  1.0000000  0  1", "10 30  2.0000000  0  1"}, "    0.0000000",
+             "    2.0000000", ""},
+            {"GLONASS slot byte 255",
+             glonass_epoch(0, with_end) +
+                 replaced(glonass_epoch(1, with_end), glo_slots, frame("NN", vlxlog::u8(255))) +
+                 glonass_epoch(2, with_end),
+             {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  1"}, "    0.0000000",
+             "    2.0000000", said(0, 1, 0, 1)},
+            {"GLONASS slots of another count",
+             glonass_epoch(0, with_end) +
+                 replaced(glonass_epoch(1, with_end), glo_slots, frame("NN", vlxlog::u8(9) + vlxlog::u8(10))) +
+                 without_msg(glonass_epoch(2, with_end), glo_slots) + glonass_epoch(3, with_end),
+             {"10 30  0.0000000  0  1", "10 30  1.0000000  0  0", "10 30  2.0000000  0  0",
+              "10 30  3.0000000  0  1"},
+             "    0.0000000", "    3.0000000", said(0, 2, 0, 2)},
+            {"GLONASS before any slots",
+             without_msg(glonass_epoch(0, with_end), glo_slots) + glonass_epoch(1, with_end),
+             {"10 30  0.0000000  0  0", "10 30  1.0000000  0  1"}, "    0.0000000", "    1.0000000", said(0, 1, 0, 1)},
+            // What comes before the first "~~" stands in no epoch: its
+            // "TD" ends none, while the list holds for the first epoch.
+            {"a list and an end before the first epoch",
+             gps_list + frame("TD", vlxlog::zeros(3)) + without_msg(gps_epoch(0, with_end), gps_list) +
+                 gps_epoch(1, with_end),
+             {"10 30  0.0000000  0  2", "10 30  1.0000000  0  2"}, "    0.0000000", "    1.0000000", ""},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (with_end ? ", TD" : ", no TD"));
             testing::internal::CaptureStdout();
             const std::string text = convert(c.log, 4.0, 0);
-            const std::string said = testing::internal::GetCapturedStdout();
+            const std::string out = testing::internal::GetCapturedStdout();
             std::vector<std::string> written;
             for (const std::string& l : lines_of(text))
                 if (l.rfind("> ", 0) == 0) written.push_back(l.substr(13, 22));
             EXPECT_EQ(written, c.written);
-            EXPECT_NE(text.find(H("  2024     5     9    10    30    0.0000000     GPS", "TIME OF FIRST OBS")),
+            EXPECT_NE(text.find(H("  2024     5     9    10    30" + c.first + "     GPS", "TIME OF FIRST OBS")),
                       std::string::npos);
             EXPECT_NE(text.find(H("  2024     5     9    10    30" + c.last + "     GPS", "TIME OF LAST OBS")),
                       std::string::npos);
-            EXPECT_EQ(said, c.said.empty() ? "" : c.said + "\n");
+            EXPECT_EQ(out, c.said.empty() ? "" : c.said + "\n");
         }
+        // No epoch written: no header either, as for a log without epochs.
+        testing::internal::CaptureStdout();
+        const std::string text =
+            convert(without_msg(gps_epoch(0, with_end), gps_list) + without_msg(gps_epoch(1, with_end), gps_list), 4.0,
+                    0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), said(2, 0, 0) + "\n");
+        EXPECT_EQ(text, "");
     }
 }

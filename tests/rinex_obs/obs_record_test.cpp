@@ -229,8 +229,8 @@ TEST(EpochRecord, KeysAndTheirPrintedNumbers) {
     set_codes(QZSS_OBS_Arr, 0, "1C");
     set_codes(NAVIC_OBS_Arr, 0, "9A");
     set_codes(SBAS_OBS_Arr, 0, "1C");
-    // Only slot 1 is a key: 0 and 100 are none, and slot 2 is of an
-    // earlier epoch (this epoch's "NN" did not give it).
+    // Only slot 1 is a key: 0 and 100 are none, and slot 2 is not known
+    // (no slot list in force gave it). The three lines are left out.
     const uint32_t glo_slots[4] = {0, 100, 1, 2};
     for (int i = 0; i < 4; ++i) {
         GLO_SVs[i].glo_slot = glo_slots[i];
@@ -238,7 +238,7 @@ TEST(EpochRecord, KeysAndTheirPrintedNumbers) {
         GLO_SVs[i].SV_num = static_cast<uint32_t>(-4);
         set_example(GLO_SVs[i], 0);
     }
-    EXPECT_EQ(unslotted_glonass_lines(), 1);
+    EXPECT_EQ(unslotted_glonass_lines(), 3);
     const uint32_t qzss[3] = {192, 193, 223};
     for (int i = 0; i < 3; ++i) {
         QZSS_SVs[i].SV_num = qzss[i];
