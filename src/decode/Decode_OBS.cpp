@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string>
 
+#include "decode/Decode_func.h"
 #include "decode/le_read.h"
 #include "stores/Sat_type.h"
 #include "stores/VLX_msgs.h"
@@ -562,4 +563,20 @@ void decode_OBS() {
     if (GLO_OBS_Arr[18] != "S2C") GLO_OBS_Arr[18].clear();
 
     for (int s = 0; s < RINEX_SYSTEMS; ++s) SYS_OBS_NUM[s] = count_codes(SAT_SYSTEM[s].codes, s == SYS_BDS);
+}
+
+// Which ended epochs the observation file holds. RINEX epochs rise, the
+// "-p" grid counts from the first written epoch, and an epoch whose
+// observations no satellite list places has nothing to write.
+Epoch_fate epoch_fate(const Written_epochs& w, const Epoch_ms& t, uint32_t interval_ms) {
+    if (!on_grid(w.any, w.first.ms, t.ms, interval_ms)) return EPOCH_OFF_GRID;
+    if (w.any && !epoch_after(t, w.last)) return EPOCH_NOT_AFTER;
+    if (!epoch_list_fits()) return EPOCH_UNLISTED;
+    return EPOCH_WRITTEN;
+}
+
+void note_written(Written_epochs& w, const Epoch_ms& t) {
+    if (!w.any) w.first = t;
+    w.last = t;
+    w.any = true;
 }

@@ -19,7 +19,6 @@
 #include "decode/VLX_decode.h"
 #include "decode/VLX_reader.h"
 #include "decode/aux_decoder_func.h"
-#include "decode/epoch_keep.h"
 #include "decode/le_read.h"
 #include "rinex_obs/Rin_ODF_Data_record.h"
 #include "rinex_obs/Sat_type.h"
@@ -88,7 +87,7 @@ int process_aux_file(FILE* log) {
     Spacing_tally spacings = {};
 
     // The epochs as the observation pass will time and keep them (one rule
-    // for both passes, epoch_keep.h).
+    // for both passes, epoch_fate).
     const uint32_t interval_ms = requested_interval_ms(INTERVAL_Requested);
     Pass_clock clock = {{0, 0, false}, {0, 0, false}, false, false, 0};
     const Epoch_ms& epoch = clock.epoch;

@@ -1,6 +1,6 @@
 // The observation pass: the second pass over the log. It frames the
 // epochs, has each one decoded into the satellite tables, and writes one
-// record per epoch that the file holds (epoch_keep.h: on the requested
+// record per epoch that the file holds (epoch_fate: on the requested
 // grid from the first written epoch, after the last written one, and
 // placed by a satellite list that fits it), the header just before the
 // first record. A GLONASS satellite without a known slot gets no line
@@ -16,7 +16,6 @@
 #include "decode/Decode_func.h"
 #include "decode/VLX_decode.h"
 #include "decode/VLX_reader.h"
-#include "decode/epoch_keep.h"
 #include "decode/le_read.h"
 #include "rinex_obs/Rin_ODF_Data_record.h"
 #include "rinex_obs/Rin_hwriter.h"
