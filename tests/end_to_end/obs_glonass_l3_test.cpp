@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/converter_run.h"
 #include "support/files.h"
 #include "support/log_walk.h"
 #include "support/rinex_text.h"
@@ -48,18 +49,11 @@ struct Converted {
 Converted convert(const std::string& log, const std::vector<std::string>& args = {}) {
     EXPECT_FALSE(log.empty());
     const std::string dir = testfiles::temp_dir();
-    EXPECT_TRUE(vlxlog::write_file(dir + "/log.vlx", log));
-    std::vector<std::string> cmd = {VORSKEL_BIN, "-f", dir + "/log.vlx"};
-    cmd.insert(cmd.end(), args.begin(), args.end());
-    const runcmd::Result r = runcmd::run(cmd, dir);
+    const runcmd::Result r = convrun::convert_in(dir, log, args, "log.vlx");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     Converted run;
     run.out = r.out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() == 7 && name.rfind("log.", 0) == 0 && name.back() == 'o')
-            run.obs = rnxtext::read_obs(testfiles::read_file(e.path().string()));
-    }
+    run.obs = rnxtext::read_obs(convrun::obs_file_in(dir));
     EXPECT_EQ(run.obs.error, "");
     EXPECT_EQ(run.obs.epochs.size(), static_cast<size_t>(EPOCHS));
     return run;

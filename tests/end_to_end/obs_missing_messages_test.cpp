@@ -54,16 +54,11 @@ struct Converted {
 // The converter on a log, in a directory of its own.
 Converted convert(const std::string& log) {
     const std::string dir = testfiles::temp_dir();
-    EXPECT_TRUE(vlxlog::write_file(dir + "/log.vlx", log));
-    const runcmd::Result r = runcmd::run({VORSKEL_BIN, "-f", dir + "/log.vlx"}, dir);
+    const runcmd::Result r = convrun::convert_in(dir, log, {}, "log.vlx");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     Converted run;
     run.out = r.out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() == 7 && name.rfind("log.", 0) == 0 && name.back() == 'o')
-            run.obs = rnxtext::read_obs(testfiles::read_file(e.path().string()));
-    }
+    run.obs = rnxtext::read_obs(convrun::obs_file_in(dir));
     EXPECT_EQ(run.obs.error, "");
     return run;
 }

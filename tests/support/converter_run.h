@@ -51,6 +51,18 @@ inline runcmd::Result convert_in(const std::string& dir, const std::string& log,
     return run_converter(args, dir);
 }
 
+// The observation file "log.YYo" that a run of a log named "log.vlx" made
+// in `dir`, as it stands; none is a test failure (and gives "").
+inline std::string obs_file_in(const std::string& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("log.", 0) == 0 && name.size() == 7 && name.back() == 'o')
+            return testfiles::read_file(e.path().string());
+    }
+    ADD_FAILURE() << "no observation file in " << dir;
+    return "";
+}
+
 // Converts `log` with the options `args` in a directory of its own and
 // returns its observation file, run date masked. A run that fails or writes
 // no observation file is a test failure (and gives "").
@@ -59,17 +71,7 @@ inline std::string converted_obs(const std::string& log, const std::vector<std::
     EXPECT_FALSE(dir.empty());
     const runcmd::Result r = convert_in(dir, log, args, "log.vlx");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    std::string text;
-    bool found = false;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("log.", 0) == 0 && name.size() == 7 && name.back() == 'o') {
-            text = testfiles::read_file(e.path().string());
-            found = true;
-        }
-    }
-    EXPECT_TRUE(found) << "no observation file in " << dir;
-    return mask_run_date(text);
+    return mask_run_date(obs_file_in(dir));
 }
 
 // Whether `block` stands in `text` as consecutive whole lines.
