@@ -439,12 +439,12 @@ const ObsRow row_3E = {three_E, EM_3E, I_U8, 184, K_SNR, 3, {SW, SW, SW, SW, SW,
 const ObsRow row_5E = {five_E, EM_5E, I_U8, 184, K_SNR, 4, {SW, SW, SW, SW, SW, SW, SW, SW}};
 const ObsRow row_lE = {l_E, EM_lE, I_U8, 184, K_SNR, 5, {SW, NO, NO, SW, SW, SW401, NO, NO}};
 
-// The rows whose message states its own item count (every one but "rx"
-// and the signal flags, which take the entry count of "SX").
-const ObsRow* const COUNTED_ROWS[] = {
-    &row_rc, &row_1r, &row_2r, &row_3r, &row_5r, &row_lr, &row_DX, &row_DC, &row_0d,
-    &row_1d, &row_2d, &row_3d, &row_5d, &row_ld, &row_cp, &row_1p, &row_2p, &row_3p,
-    &row_5p, &row_lp, &row_CE, &row_1E, &row_2E, &row_3E, &row_5E, &row_lE,
+// The observation value rows in the fixed order that an epoch is decoded
+// in: ranges, Dopplers, phases, strengths.
+const ObsRow* const VALUE_ROWS[] = {
+    &row_rc, &row_rx, &row_1r, &row_2r, &row_3r, &row_5r, &row_lr, &row_DX, &row_DC, &row_0d,
+    &row_1d, &row_2d, &row_3d, &row_5d, &row_ld, &row_cp, &row_1p, &row_2p, &row_3p, &row_5p,
+    &row_lp, &row_CE, &row_1E, &row_2E, &row_3E, &row_5E, &row_lE,
 };
 
 // Number of non-empty strings of a code table; BeiDou leaves out the fifth
@@ -464,8 +464,10 @@ bool epoch_list_fits() {
     if (!SX_in_force.given) return false;
     if (arrived(EM_SX)) return true;
     const uint32_t entries = std::min<uint32_t>(SX_in_force.entries, OBS_MAX_ITEMS);
-    for (const ObsRow* r : COUNTED_ROWS)
-        if (arrived(r->arrival) && item_count(*r) != entries) return false;
+    // Only a message that states its own item count can tell: "rx" (and
+    // the signal flags) take the list's entry count.
+    for (const ObsRow* r : VALUE_ROWS)
+        if (r->count_at >= 0 && arrived(r->arrival) && item_count(*r) != entries) return false;
     return true;
 }
 
@@ -517,36 +519,7 @@ void decode_signal_flags() {
 }
 
 void decode_observation_values() {
-    decode_rc();
-    decode_rx();
-    decode_1r();
-    decode_2r();
-    decode_3r();
-    decode_5r();
-    decode_lr();
-
-    decode_DX();
-    decode_DC();
-    decode_0d();
-    decode_1d();
-    decode_2d();
-    decode_3d();
-    decode_5d();
-    decode_ld();
-
-    decode_cp();
-    decode_1p();
-    decode_2p();
-    decode_3p();
-    decode_5p();
-    decode_lp();
-
-    decode_CE();
-    decode_1E();
-    decode_2E();
-    decode_3E();
-    decode_5E();
-    decode_lE();
+    for (const ObsRow* r : VALUE_ROWS) walk(*r);
 }
 
 void decode_OBS() {

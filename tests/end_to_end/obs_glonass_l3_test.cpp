@@ -33,12 +33,8 @@ namespace {
 constexpr int EPOCHS = 600;
 
 std::string simulated_log() {
-    const std::string dir = testfiles::temp_dir();
-    const runcmd::Result r = runcmd::run({VLXSIM_BIN, "-o", "s.vlx", "--epochs", std::to_string(EPOCHS), "--systems",
-                                          "GR", "--seed", "1", "--start", "2024-03-15 10:00:00"},
-                                         dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return testfiles::read_file(dir + "/s.vlx");
+    return convrun::simulated_log(
+        {"--epochs", std::to_string(EPOCHS), "--systems", "GR", "--seed", "1", "--start", "2024-03-15 10:00:00"});
 }
 
 struct Converted {

@@ -38,12 +38,8 @@ constexpr int EPOCHS = 20;
 
 // A simulator log of every system, one epoch a second.
 std::string simulated_log(const std::string& systems) {
-    const std::string dir = testfiles::temp_dir();
-    const runcmd::Result r = runcmd::run({VLXSIM_BIN, "-o", "s.vlx", "--epochs", std::to_string(EPOCHS), "--systems",
-                                          systems, "--seed", "7", "--start", "2024-03-15 10:00:00"},
-                                         dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return testfiles::read_file(dir + "/s.vlx");
+    return convrun::simulated_log(
+        {"--epochs", std::to_string(EPOCHS), "--systems", systems, "--seed", "7", "--start", "2024-03-15 10:00:00"});
 }
 
 struct Converted {
@@ -333,12 +329,9 @@ TEST(ObsMissingMessages, LogCutInsideItsLastEpoch) {
 // sends both lists in every epoch, in every version.
 TEST(ObsMissingMessages, ListsSentOnlyWhenTheyChange) {
     if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
-    const std::string dir = testfiles::temp_dir();
-    const runcmd::Result r = runcmd::run({VLXSIM_BIN, "-o", "s.vlx", "--epochs", "300", "--interval", "30", "--seed",
-                                          "3", "--start", "2024-03-15 10:00:00"},
-                                         dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string log = testfiles::read_file(dir + "/s.vlx");
+    const std::string log =
+        convrun::simulated_log({"--epochs", "300", "--interval", "30", "--seed", "3", "--start", "2024-03-15 10:00:00"});
+    ASSERT_FALSE(log.empty());
     // Each list kept only where it differs from the one before.
     std::string last_sx, last_nn;
     long kept_sx = 0, kept_nn = 0;
@@ -372,13 +365,11 @@ TEST(ObsMissingMessages, ListsSentOnlyWhenTheyChange) {
 // the long names.
 TEST(ObsMissingMessages, FirstEpochsBeforeAnyList) {
     if (std::string(VLXSIM_BIN).empty()) GTEST_SKIP() << "simulator not built";
-    const std::string dir = testfiles::temp_dir();
-    const runcmd::Result r = runcmd::run({VLXSIM_BIN, "-o", "s.vlx", "--epochs", "63", "--systems", "GR", "--seed",
-                                          "5", "--start", "2024-03-15 10:00:58"},
-                                         dir);
-    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string whole =
+        convrun::simulated_log({"--epochs", "63", "--systems", "GR", "--seed", "5", "--start", "2024-03-15 10:00:58"});
+    ASSERT_FALSE(whole.empty());
     // No list in the epochs of 10:00:58, 10:00:59 and 10:01:00.
-    const std::string log = without(testfiles::read_file(dir + "/s.vlx"), "SX", [](int e) { return e < 3; });
+    const std::string log = without(whole, "SX", [](int e) { return e < 3; });
 
     const Converted run = convert(log);
     EXPECT_EQ(left_out_line(run.out), left_out(3, 0));

@@ -36,6 +36,22 @@ inline std::string run_year() {
     return std::to_string(utc.tm_year + 1900 - 2000);
 }
 
+#ifndef VLXSIM_BIN
+#define VLXSIM_BIN ""
+#endif
+
+// A log of the simulator with the options `args`, made in a directory of
+// its own and read whole. A simulator that fails is a test failure (and
+// gives "").
+inline std::string simulated_log(const std::vector<std::string>& args) {
+    const std::string dir = testfiles::temp_dir();
+    std::vector<std::string> cmd = {VLXSIM_BIN, "-o", "s.vlx"};
+    cmd.insert(cmd.end(), args.begin(), args.end());
+    const runcmd::Result r = runcmd::run(cmd, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.status == 0 ? testfiles::read_file(dir + "/s.vlx") : "";
+}
+
 // Runs the converter binary with `args` in `cwd`.
 inline runcmd::Result run_converter(std::vector<std::string> args, const std::string& cwd) {
     args.insert(args.begin(), VORSKEL_BIN);
